@@ -1,0 +1,22 @@
+#include "depth.h"
+
+namespace colour {
+
+Result<std::uint8_t> ReduceChannel(int value, int colorStep)
+{
+    if (value < 0 || value > 255 || colorStep < 1)
+        return Failure::Overflow;
+    const int lifted = value > 255 - colorStep ? value + 1 : value;
+    int reduced = lifted / colorStep * colorStep;
+    if (reduced > 255)
+        reduced -= 1;
+    return static_cast<std::uint8_t>(reduced);
+}
+
+LongColor ReduceColor(LongColor color, int colorStep)
+{
+    const auto reduce = [colorStep](int channel) { return ReduceChannel(channel, colorStep).valueOr(static_cast<std::uint8_t>(channel)); };
+    return Compose(reduce(RedOf(color)), reduce(GreenOf(color)), reduce(BlueOf(color)));
+}
+
+} // namespace colour

@@ -1,0 +1,254 @@
+#include "longcolor.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace colour {
+
+namespace {
+
+constexpr double TwoTo31 = 2147483648.0;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigitValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Reads a decimal number (sign, digits, fraction, exponent E or D) starting at `pos` and moves
+// `pos` past it. Returns nothing when there are no mantissa digits. Values too large for a
+// double come back as infinity, too small ones as zero.
+std::optional<double> ScanDecimal(std::string_view s, std::size_t &pos)
+{
+    std::size_t i = pos;
+    std::string number;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-')
+            number += '-';
+        ++i;
+    }
+    bool anyDigit = false;
+    long long magnitude = 0; // decimal exponent of the leading significant digit, roughly
+    bool seenSignificant = false;
+    while (i < s.size() && IsDigit(s[i])) {
+        if (s[i] != '0' || seenSignificant) {
+            seenSignificant = true;
+            ++magnitude;
+        }
+        number += s[i++];
+        anyDigit = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        while (i < s.size() && IsDigit(s[i])) {
+            if (!seenSignificant) {
+                if (s[i] == '0')
+                    --magnitude;
+                else
+                    seenSignificant = true;
+            }
+            number += s[i++];
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool negative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            negative = s[j++] == '-';
+        if (j < s.size() && IsDigit(s[j])) {
+            std::string digits;
+            while (j < s.size() && IsDigit(s[j])) {
+                if (exponent < 1'000'000)
+                    exponent = exponent * 10 + (s[j] - '0');
+                digits += s[j++];
+            }
+            if (negative)
+                exponent = -exponent;
+            number += 'e';
+            number += negative ? "-" : "";
+            number += digits;
+            i = j;
+        }
+    }
+    pos = i;
+
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        const bool negative = !number.empty() && number.front() == '-';
+        const double extreme = (magnitude + exponent > 0) ? HUGE_VAL : 0.0;
+        return negative ? -extreme : extreme;
+    }
+    if (ec != std::errc() || end != number.data() + number.size())
+        return 0.0; // cannot happen: the text was built to the number syntax
+    return value;
+}
+
+} // namespace
+
+Result<std::int32_t> RoundToInt32(double value)
+{
+    if (!std::isfinite(value))
+        return Failure::Overflow;
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    double rounded = floor;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0))
+        rounded = floor + 1.0;
+    if (rounded < -TwoTo31 || rounded >= TwoTo31)
+        return Failure::Overflow;
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::string DecimalText(LongColor color) { return std::to_string(color); }
+
+std::string HexText(LongColor color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
+    return text;
+}
+
+std::string RgbText(LongColor color)
+{
+    return std::to_string(RedOf(color)) + ',' + std::to_string(GreenOf(color)) + ','
+        + std::to_string(BlueOf(color));
+}
+
+Result<std::int32_t> HexToLong(std::string_view text)
+{
+    const std::size_t n = text.size();
+    if (n > 255)
+        return 0;
+    std::int32_t sum = 0;
+    for (std::size_t p = n; p >= 1; --p) {
+        const int digit = HexDigitValue(text[p - 1]);
+        if (digit < 0)
+            return 0;
+        const double next = sum + digit * std::ldexp(1.0, static_cast<int>(4 * (n - p)));
+        if (next >= TwoTo31)
+            return Failure::Overflow;
+        sum = static_cast<std::int32_t>(next);
+    }
+    return sum;
+}
+
+Result<LongColor> HexToColor(std::string_view text)
+{
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    std::int32_t sum = 0;
+    for (std::size_t start = 0, k = 0; start < text.size(); start += 2, ++k) {
+        const auto pair = HexToLong(text.substr(start, 2));
+        if (!pair)
+            return pair.error();
+        if (*pair == 0)
+            continue; // adds nothing, and 0 * 256^k must not meet an infinite 256^k
+        const auto next = RoundToInt32(sum + *pair * std::ldexp(1.0, static_cast<int>(8 * std::min<std::size_t>(k, 200))));
+        if (!next)
+            return next.error();
+        sum = *next;
+    }
+    return sum;
+}
+
+Result<LongColor> RgbTextToColor(std::string_view text)
+{
+    std::int32_t sum = 0;
+    if (text.empty())
+        return sum;
+    std::size_t k = 0;
+    for (std::size_t start = 0;; ++k) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const double value = LeadingNumber(part);
+        if (value != 0.0) {
+            const auto next = RoundToInt32(sum + value * std::ldexp(1.0, static_cast<int>(8 * std::min<std::size_t>(k, 200))));
+            if (!next)
+                return next.error();
+            sum = *next;
+        }
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return sum;
+}
+
+Result<LongColor> InvertColor(LongColor color)
+{
+    const auto bytes = LongToBytes(color, 3);
+    if (!bytes)
+        return bytes.error();
+    return Compose(255 - (*bytes)[0], 255 - (*bytes)[1], 255 - (*bytes)[2]);
+}
+
+Result<Bytes> LongToBytes(std::int32_t value, int count)
+{
+    if (count < 0)
+        return Failure::Subscript;
+    Bytes bytes(static_cast<std::size_t>(count), 0);
+    std::int64_t rest = value;
+    for (int i = count; i >= 1; --i) {
+        if (i > 4)
+            continue; // no 32-bit value reaches these bytes; they stay 0
+        const std::int64_t weight = std::int64_t{1} << (8 * (i - 1));
+        const std::int64_t quotient = rest / weight; // truncates towards zero
+        if (quotient < 0 || quotient > 255)
+            return Failure::Overflow;
+        bytes[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(quotient);
+        rest -= quotient * weight;
+    }
+    return bytes;
+}
+
+std::string Condense(std::string_view text)
+{
+    std::string condensed;
+    condensed.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ')
+            condensed += c;
+    return condensed;
+}
+
+double LeadingNumber(std::string_view text)
+{
+    std::string compact;
+    compact.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n')
+            compact += c;
+    std::size_t pos = 0;
+    return ScanDecimal(compact, pos).value_or(0.0);
+}
+
+Result<std::int32_t> StrictInteger(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return Failure::NotANumber;
+    const std::size_t last = text.find_last_not_of(' ');
+    const std::string_view number = text.substr(first, last - first + 1);
+    std::size_t pos = 0;
+    const auto value = ScanDecimal(number, pos);
+    if (!value || pos != number.size())
+        return Failure::NotANumber;
+    return RoundToInt32(*value);
+}
+
+} // namespace colour

@@ -1,0 +1,31 @@
+// The colour dialog and the About message.
+
+#include "frmcolorpicker.h"
+
+#include "toolkit/colorlabel.h"
+#include "toolkit/picturebox.h"
+
+#include <QColorDialog>
+#include <QMessageBox>
+
+// Opens the colour dialog on the shown colour; OK makes the chosen colour current.
+void frmColorPicker::btDialogClick()
+{
+    QColorDialog dialog(toolkit::ToQColor(lbColor->backColor()), this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CurrentColor = toolkit::FromQColor(dialog.selectedColor());
+    ShowColors(CurrentColor);
+}
+
+void frmColorPicker::showAbout()
+{
+    const QStringList lines = {
+        QStringLiteral("Zorbel Color Picker"),
+        QStringLiteral("Version " PICKER_VERSION),
+        QStringLiteral("Picks, converts and keeps colors for skin designers."),
+        QStringLiteral("E-mail: " PICKER_AUTHOR_EMAIL),
+    };
+    QMessageBox::information(this, QStringLiteral("About Zorbel Color Picker"), lines.join(QStringLiteral("\r\n")));
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "colour/longcolor.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class frmScreen;
+
+namespace toolkit {
+class ColorLabel;
+class PictureBox;
+} // namespace toolkit
+
+// The main window. It holds one colour at a time and shows it in every view; every way of
+// choosing a colour ends in ShowColors. Its handlers are split over several source files by
+// concern: layout and start-up, display refresh, value entry, memory slots, palettes,
+// dialogs, screen pick.
+class frmColorPicker : public QWidget {
+    Q_OBJECT
+public:
+    // Window widths in twips: the palette panel is open exactly at PanelOpenWidth.
+    static constexpr int PanelClosedWidth = 4700;
+    static constexpr int PanelOpenWidth = 9200;
+
+    explicit frmColorPicker(QWidget *parent = nullptr);
+    ~frmColorPicker() override;
+
+    // The start-up sequence: slots loaded, tables filled, "PC / MAC" chosen, the window
+    // narrowed, shown, and white shown everywhere.
+    void load();
+
+    colour::LongColor currentColor() const { return CurrentColor; }
+    int colorStep() const { return ColorStep; }
+
+    // The window's width in twips, counting a frame of 3 pixels a side.
+    int Width() const { return m_widthTwips; }
+    void setWidth(int twips);
+
+    // How a screen pick copies the screen; replaceable so that a failing capture can be tried.
+    using ScreenCapture = std::function<QImage()>;
+    void setScreenCapture(ScreenCapture capture);
+
+    void ShowColors(colour::LongColor iCol);
+    void SetColors(int iType);
+    void SelectAll(int Index);
+    void GetSlots();
+    void SaveSlots();
+    void ShowWebPalette(colour::LongColor lMarkColor);
+    void ShowCrossPlatformPalette(colour::LongColor lMarkColor);
+    void ShowGradientPalette(colour::LongColor lMaxColor);
+    void ShowGradient(colour::LongColor lMinCol, colour::LongColor lMaxCol);
+    // Opens the pick window over a copy of the screen; false, with a warning, when the screen
+    // cannot be copied.
+    bool PickFromScreen();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // layout.cpp
+    void createControls();
+    void createColorDisplay();
+    void createSlots();
+    void createEntryFrame();
+    void createSliderFrame();
+    void createButtons();
+    void createPalettePanel();
+    void setTabOrder();
+    void ArrangeSmall();
+    void centreForDesignedSize();
+    void FillColorTables();
+
+    // display.cpp
+    void pcSmallMouseDown(int Index, int button, int shift);
+
+    // valueentry.cpp
+    bool txColKeyPress(int Index, QKeyEvent *event);
+    void copyAndConvert(int Index);
+    void scColorChange();
+    void opModifyClick(int Index);
+
+    // slots.cpp
+    void lbSlotMouseDown(int Index, int button, int shift);
+
+    // dialogs.cpp
+    void btDialogClick();
+    void showAbout();
+
+    // palettepanel.cpp
+    void btPaletteClick();
+    void opPalClick(int Index);
+    void pcMainMouseDown(int button, int shift, QPointF position);
+    void pcMainMouseMove(QPointF position);
+    void pcMainMouseUp();
+    void cbWebClick();
+    void pcVerticalMouseUp(int shift, QPointF position);
+    void lbColorMouseDown(QPointF position);
+
+    // screenpick.cpp
+    void btPickClick();
+    void endPick(colour::LongColor picked);
+
+    bool isPanelOpen() const { return Width() == PanelOpenWidth; }
+    bool isGradientChosen() const;
+
+    colour::LongColor CurrentColor = colour::White;
+    int ColorStep = 1;
+    bool PaletteMouseDown = false;
+    int m_widthTwips = 0;
+    ScreenCapture m_screenCapture;
+    QPointer<frmScreen> m_pickWindow;
+
+    QLabel *lbGetColor = nullptr;
+    toolkit::PictureBox *lbColor = nullptr;
+    std::array<toolkit::ColorLabel *, 4> pcSmall{};
+    QLabel *Label1 = nullptr;
+    std::array<toolkit::ColorLabel *, 11> lbSlot{};
+    QGroupBox *Frame2 = nullptr;
+    std::array<toolkit::ColorLabel *, 3> lbCol{};
+    std::array<QLineEdit *, 3> txCol{};
+    std::array<QPushButton *, 3> btCopy{};
+    QLabel *Label2 = nullptr;
+    QComboBox *cbWeb = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    std::array<toolkit::ColorLabel *, 3> lbRGB{};
+    std::array<QScrollBar *, 3> scColor{};
+    std::array<QRadioButton *, 3> opModify{};
+    QButtonGroup *opModifyGroup = nullptr;
+    QPushButton *btPick = nullptr;
+    QPushButton *btDialog = nullptr;
+    QPushButton *btPalette = nullptr;
+    QPushButton *btExit = nullptr;
+    toolkit::PictureBox *pcMain = nullptr;
+    toolkit::PictureBox *pcVertical = nullptr;
+    std::array<QRadioButton *, 3> opPal{};
+    QButtonGroup *opPalGroup = nullptr;
+};

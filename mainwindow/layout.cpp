@@ -1,0 +1,373 @@
+// The main window's controls, their places and settings, start-up and shutdown.
+
+#include "frmcolorpicker.h"
+
+#include "colour/depth.h"
+#include "colour/tables.h"
+#include "resources/pictures.h"
+#include "screenpick/frmscreen.h"
+#include "screenpick/screenapi.h"
+#include "toolkit/colorlabel.h"
+#include "toolkit/mousecodes.h"
+#include "toolkit/picturebox.h"
+#include "toolkit/twips.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <map>
+
+using colour::LongColor;
+using toolkit::ColorLabel;
+using toolkit::PictureBox;
+using toolkit::TwipsRect;
+
+namespace {
+
+// The window as designed: an inner area of 9045 x 4440 twips in a frame of 3 pixels a side.
+constexpr int DesignedInnerWidth = 9045;
+constexpr int DesignedInnerHeight = 4440;
+constexpr int FramePixels = 3;
+constexpr int DesignedWidth = DesignedInnerWidth + 2 * FramePixels * toolkit::TwipsPerPixel;
+
+const char *const SlotToolTip = "Right-click to remember, left-click to retrieve";
+const char *const GradientToolTip = "Shift + click to make a gradient";
+
+template <typename Widget>
+Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(TwipsRect(left, top, width, height));
+    return widget;
+}
+
+QString Indexed(const char *name, int index)
+{
+    return QLatin1String(name) + QString::number(index);
+}
+
+LongColor SystemColor(QPalette::ColorRole role)
+{
+    return toolkit::FromQColor(QApplication::palette().color(role));
+}
+
+} // namespace
+
+frmColorPicker::frmColorPicker(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_screenCapture(screenpick::CaptureScreen)
+{
+    setObjectName(QStringLiteral("frmColorPicker"));
+    setWindowTitle(QStringLiteral(" Kelvrin Skin Dev Color Picker"));
+    setWindowIcon(resources::WindowIcon());
+    setWidth(DesignedWidth);
+    createControls();
+    setTabOrder();
+    qApp->installEventFilter(this); // sees F1 whichever control has the focus
+}
+
+frmColorPicker::~frmColorPicker()
+{
+    delete m_pickWindow;
+}
+
+void frmColorPicker::setWidth(int twips)
+{
+    m_widthTwips = twips;
+    setFixedSize(toolkit::TwipsToPixels(twips) - 2 * FramePixels,
+                 toolkit::TwipsToPixels(DesignedInnerHeight));
+}
+
+void frmColorPicker::setScreenCapture(ScreenCapture capture)
+{
+    m_screenCapture = std::move(capture);
+}
+
+void frmColorPicker::createControls()
+{
+    createColorDisplay();
+    createSlots();
+    createEntryFrame();
+    createSliderFrame();
+    createButtons();
+    createPalettePanel();
+}
+
+void frmColorPicker::createColorDisplay()
+{
+    lbGetColor = Place(new QLabel(QStringLiteral("Color:"), this), "lbGetColor", 45, 90, 510, 330);
+
+    lbColor = new PictureBox(QSize(256, 39), 2, this);
+    lbColor->move(TwipsRect(585, 45, 0, 0).topLeft());
+    lbColor->setObjectName(QStringLiteral("lbColor"));
+    lbColor->setBackColor(colour::Black);
+    lbColor->setCursor(resources::PickCursor());
+    connect(lbColor, &PictureBox::mousePressed, this,
+            [this](int, int, QPointF position) { lbColorMouseDown(position); });
+
+    const char *const toolTips[] = {"Current color", "Invert color", "White", "Black"};
+    const LongColor colors[] = {SystemColor(QPalette::Base), SystemColor(QPalette::Base), colour::White,
+                                colour::Black};
+    const QPoint corners[] = {{0, 0}, {0, 360}, {3645, 0}, {3645, 405}};
+    for (int i = 0; i < 4; ++i) {
+        auto *swatch = new ColorLabel(QString(), lbColor);
+        swatch->setObjectName(Indexed("pcSmall", i));
+        swatch->setGeometry(TwipsRect(corners[i].x(), corners[i].y(), 120, 120)
+                                .translated(lbColor->borderWidth(), lbColor->borderWidth()));
+        swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
+        swatch->setLineWidth(1);
+        swatch->setBackColor(colors[i]);
+        swatch->setToolTip(QLatin1String(toolTips[i]));
+        connect(swatch, &ColorLabel::mousePressed, this,
+                [this, i](int button, int shift) { pcSmallMouseDown(i, button, shift); });
+        pcSmall[i] = swatch;
+    }
+}
+
+void frmColorPicker::createSlots()
+{
+    Label1 = Place(new QLabel(QStringLiteral("Slots:"), this), "Label1", 60, 825, 465, 285);
+    for (int i = 0; i < int(lbSlot.size()); ++i) {
+        const int left = i < 10 ? 600 + 360 * i : 4185;
+        auto *slot = Place(new ColorLabel(QStringLiteral("1"), this), "", left, 810, 300, 285);
+        slot->setObjectName(Indexed("lbSlot", i));
+        slot->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        slot->setLineWidth(1);
+        slot->setAlignment(Qt::AlignCenter);
+        slot->setBackColor(SystemColor(QPalette::Base));
+        slot->setCursor(resources::PickCursor());
+        if (i == 0)
+            slot->setToolTip(QLatin1String(SlotToolTip));
+        connect(slot, &ColorLabel::mousePressed, this,
+                [this, i](int button, int shift) { lbSlotMouseDown(i, button, shift); });
+        lbSlot[i] = slot;
+    }
+}
+
+void frmColorPicker::createEntryFrame()
+{
+    Frame2 = Place(new QGroupBox(this), "Frame2", 45, 1215, 2220, 2355);
+    const char *const captions[] = {"&Long:", "&Hex:", "&RGB:"};
+    const int tops[] = {225, 630, 1035};
+    for (int i = 0; i < 3; ++i) {
+        const int top = tops[i];
+        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame2), "", 90, top + 45,
+                            i == 2 ? 645 : 600, i == 2 ? 330 : 285);
+        label->setObjectName(Indexed("lbCol", i));
+        label->setAutoFillBackground(false);
+        auto *field = Place(new QLineEdit(QStringLiteral("0"), Frame2), "", i == 1 ? 570 : 585, top, 1095, 330);
+        field->setObjectName(Indexed("txCol", i));
+        field->installEventFilter(this);
+        label->setBuddy(field);
+        auto *copy = Place(new QPushButton(QStringLiteral("&%1").arg(i + 1), Frame2), "", 1695, top, 420, 330);
+        copy->setObjectName(Indexed("btCopy", i));
+        copy->setToolTip(QStringLiteral("Copy to Clipboard / Convert"));
+        connect(label, &ColorLabel::clicked, this, [this, i] { copyAndConvert(i); });
+        connect(copy, &QPushButton::clicked, this, [this, i] { copyAndConvert(i); });
+        lbCol[i] = label;
+        txCol[i] = field;
+        btCopy[i] = copy;
+    }
+
+    Label2 = Place(new QLabel(QStringLiteral("&IE 4+"), Frame2), "Label2", 90, 1485, 420, 195);
+    cbWeb = Place(new QComboBox(Frame2), "cbWeb", 585, 1440, 1545, 315);
+    cbWeb->setEditable(false);
+    cbWeb->setMaxVisibleItems(20);
+    cbWeb->setToolTip(QStringLiteral("Lists the colors supported by Internet Explorer 4+"));
+    Label2->setBuddy(cbWeb);
+    connect(cbWeb, &QComboBox::currentIndexChanged, this, [this] { cbWebClick(); });
+}
+
+void frmColorPicker::createSliderFrame()
+{
+    Frame1 = Place(new QGroupBox(this), "Frame1", 2340, 1215, 2220, 2355);
+    const char *const captions[] = {"R", "G", "B"};
+    const LongColor backgrounds[] = {colour::Compose(255, 0, 0), colour::Compose(0, 255, 0), colour::Compose(0, 0, 255)};
+    QFont channelFont(QStringLiteral("Arial"));
+    channelFont.setPointSizeF(8.25);
+    channelFont.setBold(true);
+    for (int i = 0; i < 3; ++i) {
+        const int top = 315 + 450 * i;
+        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame1), "", 90, top, 510, 240);
+        label->setObjectName(Indexed("lbRGB", i));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(channelFont);
+        label->setBackColor(backgrounds[i]);
+        label->setForeColor(colour::White);
+        lbRGB[i] = label;
+
+        auto *slider = Place(new QScrollBar(Qt::Horizontal, Frame1), "", 630, top, 1500, 240);
+        slider->setObjectName(Indexed("scColor", i));
+        slider->setRange(0, 255);
+        slider->setSingleStep(1);
+        slider->setPageStep(16);
+        slider->setTracking(false); // dragging the thumb changes nothing until it is released
+        connect(slider, &QScrollBar::valueChanged, this, [this] { scColorChange(); });
+        scColor[i] = slider;
+    }
+
+    opModifyGroup = new QButtonGroup(this);
+    const char *const depths[] = {"24-bit color", "16-bit color", "Web safe color"};
+    for (int i = 0; i < 3; ++i) {
+        auto *option = Place(new QRadioButton(QLatin1String(depths[i]), Frame1), "", 90, 1620 + 225 * i, 1995, 240);
+        option->setObjectName(Indexed("opModify", i));
+        opModifyGroup->addButton(option, i);
+        connect(option, &QRadioButton::clicked, this, [this, i] { opModifyClick(i); });
+        opModify[i] = option;
+    }
+    opModify[0]->setChecked(true);
+}
+
+void frmColorPicker::createButtons()
+{
+    btPick = Place(new QPushButton(QStringLiteral("&Pick from screen"), this), "btPick", 45, 3600, 2175, 375);
+    btDialog = Place(new QPushButton(QStringLiteral("Color &dialog..."), this), "btDialog", 45, 4005, 2175, 375);
+    btPalette = Place(new QPushButton(QStringLiteral("Pale&tte >>>"), this), "btPalette", 2565, 3600, 1995, 375);
+    btExit = Place(new QPushButton(QStringLiteral("E&xit"), this), "btExit", 2565, 4005, 1995, 375);
+    connect(btPick, &QPushButton::clicked, this, &frmColorPicker::btPickClick);
+    connect(btDialog, &QPushButton::clicked, this, &frmColorPicker::btDialogClick);
+    connect(btPalette, &QPushButton::clicked, this, &frmColorPicker::btPaletteClick);
+    connect(btExit, &QPushButton::clicked, this, &frmColorPicker::close);
+}
+
+void frmColorPicker::createPalettePanel()
+{
+    pcMain = new PictureBox(QSize(256, 256), 2, this);
+    pcMain->move(TwipsRect(4635, 45, 0, 0).topLeft());
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    pcMain->setToolTip(QLatin1String(GradientToolTip));
+    pcMain->setCursor(resources::PickCursor());
+    connect(pcMain, &PictureBox::mousePressed, this, &frmColorPicker::pcMainMouseDown);
+    connect(pcMain, &PictureBox::mouseMoved, this, [this](int, int, QPointF position) { pcMainMouseMove(position); });
+    connect(pcMain, &PictureBox::mouseReleased, this, [this] { pcMainMouseUp(); });
+
+    pcVertical = new PictureBox(QSize(18, 256), 2, this);
+    pcVertical->move(TwipsRect(8640, 45, 0, 0).topLeft());
+    pcVertical->setObjectName(QStringLiteral("pcVertical"));
+    pcVertical->setPicture(resources::HueBarImage());
+    pcVertical->setToolTip(QLatin1String(GradientToolTip));
+    pcVertical->setCursor(resources::PickCursor());
+    connect(pcVertical, &PictureBox::mouseReleased, this,
+            [this](int, int shift, QPointF position) { pcVerticalMouseUp(shift, position); });
+
+    opPalGroup = new QButtonGroup(this);
+    const char *const captions[] = {"Gradient", "PC / MAC", "IExplorer 4+"};
+    const int lefts[] = {4680, 5850, 7020};
+    const int widths[] = {1050, 1095, 1185};
+    for (int i = 0; i < 3; ++i) {
+        auto *option = Place(new QRadioButton(QLatin1String(captions[i]), this), "", lefts[i], 4185, widths[i], 195);
+        option->setObjectName(Indexed("opPal", i));
+        opPalGroup->addButton(option, i);
+        connect(option, &QRadioButton::clicked, this, [this, i] { opPalClick(i); });
+        opPal[i] = option;
+    }
+    opPal[0]->setChecked(true);
+}
+
+// Keyboard focus follows the designed tab indexes.
+void frmColorPicker::setTabOrder()
+{
+    const std::map<int, QWidget *> order = {
+        {2, txCol[0]}, {4, txCol[1]}, {6, txCol[2]}, {8, cbWeb}, {9, btPick},
+        {23, btDialog}, {24, btExit}, {25, btPalette}, {27, scColor[2]}, {28, scColor[1]},
+        {29, scColor[0]}, {34, btCopy[2]}, {35, btCopy[1]}, {36, btCopy[0]}, {43, opPal[0]},
+        {44, opPal[1]}, {45, opPal[2]}, {46, opModify[0]}, {47, opModify[1]}, {48, opModify[2]},
+    };
+    QWidget *previous = nullptr;
+    for (const auto &[index, widget] : order) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+// Lines the four small swatches up in one row at the top right of the big swatch, one pixel
+// above its inner area.
+void frmColorPicker::ArrangeSmall()
+{
+    const int innerWidth = lbColor->scaleWidth();
+    for (int i = 1; i <= 4; ++i) {
+        ColorLabel *swatch = pcSmall[4 - i];
+        const QPoint inner(innerWidth - i * swatch->width(), -1);
+        swatch->move(inner + QPoint(lbColor->borderWidth(), lbColor->borderWidth()));
+    }
+}
+
+// Centres the window as designed, wide; narrowing it later keeps the left edge.
+void frmColorPicker::centreForDesignedSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->geometry();
+    const QSize designed(toolkit::TwipsToPixels(DesignedWidth),
+                         toolkit::TwipsToPixels(DesignedInnerHeight) + 2 * FramePixels);
+    move(available.x() + (available.width() - designed.width()) / 2,
+         available.y() + (available.height() - designed.height()) / 2);
+}
+
+void frmColorPicker::FillColorTables()
+{
+    for (const colour::NamedColor &entry : colour::NamedColors)
+        cbWeb->addItem(QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size())), entry.color);
+}
+
+void frmColorPicker::load()
+{
+    CurrentColor = colour::White;
+    ArrangeSmall();
+    centreForDesignedSize();
+    GetSlots();
+    FillColorTables();
+    ColorStep = colour::Depth24Bit;
+    opPal[1]->setChecked(true);
+    opPalClick(1);
+    setWidth(PanelClosedWidth);
+    show();
+    ShowColors(CurrentColor);
+}
+
+// However the window closes, the program ends at once, the pick window with it.
+void frmColorPicker::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    delete m_pickWindow;
+    QCoreApplication::quit();
+}
+
+bool frmColorPicker::isGradientChosen() const
+{
+    return opPal[0]->isChecked();
+}
+
+// Sees every key of the window before the focused control does (for F1), and the text fields'
+// keys and focus.
+bool frmColorPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        QWidget *focused = focusWidget();
+        const bool firstDelivery = watched == (focused ? focused : static_cast<QObject *>(this));
+        if (firstDelivery && isActiveWindow() && keyEvent->key() == Qt::Key_F1)
+            showAbout();
+        for (int i = 0; i < 3; ++i)
+            if (watched == txCol[i])
+                return txColKeyPress(i, keyEvent);
+    } else if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == txCol[i])
+                SelectAll(i);
+    }
+    return QWidget::eventFilter(watched, event);
+}

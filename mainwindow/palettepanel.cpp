@@ -1,0 +1,93 @@
+// The palette panel: opening and closing it, the palette choice, the two swatch grids, picking
+// in the palette area, and the named-colour list.
+
+#include "frmcolorpicker.h"
+
+#include "colour/tables.h"
+#include "palettes/drawing.h"
+#include "toolkit/mousecodes.h"
+#include "toolkit/picturebox.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <vector>
+
+using colour::LongColor;
+
+void frmColorPicker::btPaletteClick()
+{
+    if (Width() == PanelOpenWidth) {
+        setWidth(PanelClosedWidth);
+        btPalette->setText(QStringLiteral("&Palette >>>"));
+        return;
+    }
+    setWidth(PanelOpenWidth);
+    btPalette->setText(QStringLiteral("&Palette <<<"));
+    if (isGradientChosen())
+        ShowGradientPalette(CurrentColor);
+}
+
+// A grid drawn on this path has no cell outlined in white.
+void frmColorPicker::opPalClick(int Index)
+{
+    switch (Index) {
+    case 0:
+        ShowGradientPalette(CurrentColor);
+        break;
+    case 1:
+        ShowCrossPlatformPalette(colour::NoColor);
+        break;
+    case 2:
+        ShowWebPalette(colour::NoColor);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmColorPicker::ShowWebPalette(LongColor lMarkColor)
+{
+    std::vector<LongColor> entries;
+    for (int i = 1; i < cbWeb->count(); ++i)
+        entries.push_back(cbWeb->itemData(i).toInt());
+    palettes::DrawGrid(*pcMain, palettes::WebGrid, entries, lMarkColor);
+}
+
+void frmColorPicker::ShowCrossPlatformPalette(LongColor lMarkColor)
+{
+    const std::vector<LongColor> entries(colour::CrossPlatformPalette.begin(), colour::CrossPlatformPalette.end());
+    palettes::DrawGrid(*pcMain, palettes::CrossPlatformGrid, entries, lMarkColor);
+}
+
+// Whatever the area shows can be picked: a press shows the colour under the pointer (Shift
+// alone draws a gradient strip to it instead), and moving with the button held follows it.
+void frmColorPicker::pcMainMouseDown(int /*button*/, int shift, QPointF position)
+{
+    PaletteMouseDown = true;
+    const LongColor picked = pcMain->point(position);
+    if (shift == toolkit::ShiftBit)
+        ShowGradient(CurrentColor, picked);
+    else
+        ShowColors(picked);
+}
+
+void frmColorPicker::pcMainMouseMove(QPointF position)
+{
+    if (PaletteMouseDown)
+        ShowColors(pcMain->point(position));
+}
+
+void frmColorPicker::pcMainMouseUp()
+{
+    PaletteMouseDown = false;
+}
+
+void frmColorPicker::cbWebClick()
+{
+    if (cbWeb->currentIndex() <= 0)
+        return;
+    CurrentColor = cbWeb->currentData().toInt();
+    ShowColors(CurrentColor);
+}

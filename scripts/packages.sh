@@ -1,0 +1,17 @@
+# Sourced by the scripts beside it. Installs with apt-get whatever of the Debian packages the
+# build, the tests and the program need is missing, and nothing when all is there.
+picker_packages="g++ cmake make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
+  xvfb xauth xdotool imagemagick fonts-liberation"
+
+picker_install_missing() {
+  local missing=""
+  for package in $picker_packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}

@@ -1,0 +1,146 @@
+#include "image/bmp.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace image;
+
+namespace {
+
+Buffer ZeroBuffer(int width, int height)
+{
+    return Buffer(std::size_t(BmpHeaderSize + width * height * 3), 0);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBmp : public QObject {
+    Q_OBJECT
+private slots:
+    void appendBytes();
+    void appendBytesOutsideTheBuffer();
+    void headerBytes();
+    void heightAndWidthGoToTheirFields();
+    void replacesALongerFileCompletely();
+    void writtenImageLoadsPixelForPixel();
+    void unwritablePathNamesPathAndReason();
+    void rejectsImpossibleSizes();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestBmp::appendBytes()
+{
+    Buffer buffer(60, 0);
+    std::int32_t position = 54;
+    QVERIFY(AppendBytes(buffer, {1, 2, 3}, position));
+    QCOMPARE(position, 57);
+    QCOMPARE(buffer[53], 0);
+    QCOMPARE(buffer[54], 1);
+    QCOMPARE(buffer[56], 3);
+    QCOMPARE(buffer[57], 0);
+
+    QVERIFY(AppendBytes(buffer, {}, position));
+    QCOMPARE(position, 57);
+}
+
+void TestBmp::appendBytesOutsideTheBuffer()
+{
+    Buffer buffer(4, 0);
+    std::int32_t position = 2;
+    const auto appended = AppendBytes(buffer, {9, 9, 9}, position);
+    QVERIFY(!appended);
+    QCOMPARE(appended.error(), colour::Failure::Subscript);
+    QCOMPARE(position, 2);
+    QCOMPARE(buffer, (Buffer{0, 0, 0, 0}));
+}
+
+void TestBmp::headerBytes()
+{
+    Buffer buffer = ZeroBuffer(256, 256);
+    const QString path = m_dir.filePath("header.bmp");
+    QVERIFY(WriteBmpFile(256, 256, buffer, path.toStdString()));
+    const QByteArray file = ReadFile(path);
+    QCOMPARE(file.size(), 196662);
+    QCOMPARE(file.left(54).toHex(' '),
+             QByteArray("42 4d 36 00 03 00 00 00 00 00 36 00 00 00 28 00 00 00 00 01 00 00 00 01 00 00 "
+                        "01 00 18 00 00 00 00 00 00 00 03 00 c4 0e 00 00 c4 0e 00 00 00 00 00 00 00 00 00 00"));
+}
+
+void TestBmp::heightAndWidthGoToTheirFields()
+{
+    Buffer buffer = ZeroBuffer(4, 2);
+    const QString path = m_dir.filePath("2x4.bmp");
+    QVERIFY(WriteBmpFile(2, 4, buffer, path.toStdString()));
+    const QByteArray file = ReadFile(path);
+    QCOMPARE(file.mid(18, 4).toHex(), QByteArray("04000000"));
+    QCOMPARE(file.mid(22, 4).toHex(), QByteArray("02000000"));
+    QCOMPARE(QImage(path).size(), QSize(4, 2));
+}
+
+void TestBmp::replacesALongerFileCompletely()
+{
+    const QString path = m_dir.filePath("longer.bmp");
+    {
+        QFile longer(path);
+        QVERIFY(longer.open(QIODevice::WriteOnly));
+        longer.write(QByteArray(300000, 'x'));
+    }
+    Buffer buffer = ZeroBuffer(256, 256);
+    QVERIFY(WriteBmpFile(256, 256, buffer, path.toStdString()));
+    QCOMPARE(QFileInfo(path).size(), 196662);
+}
+
+// The picture the gradient square will show goes exactly this way: our writer, Qt's reader.
+void TestBmp::writtenImageLoadsPixelForPixel()
+{
+    Buffer buffer = ZeroBuffer(256, 256);
+    std::int32_t position = BmpHeaderSize;
+    for (int row = 0; row < 256; ++row) // bottom row first
+        for (int x = 0; x < 256; ++x)
+            QVERIFY(AppendBytes(buffer, {std::uint8_t(x), std::uint8_t(row), std::uint8_t(255 - x)}, position));
+    const QString path = m_dir.filePath("square.bmp");
+    QVERIFY(WriteBmpFile(256, 256, buffer, path.toStdString()));
+
+    QImage image;
+    QVERIFY(image.load(path, "BMP"));
+    QCOMPARE(image.size(), QSize(256, 256));
+    for (const QPoint p : {QPoint(0, 0), QPoint(255, 0), QPoint(0, 255), QPoint(255, 255), QPoint(17, 200)}) {
+        const int row = 255 - p.y();
+        QCOMPARE(image.pixel(p), qRgb(255 - p.x(), row, p.x()));
+    }
+}
+
+void TestBmp::unwritablePathNamesPathAndReason()
+{
+    Buffer buffer = ZeroBuffer(4, 4);
+    const QString path = m_dir.filePath("no-such-folder/image.bmp");
+    const auto written = WriteBmpFile(4, 4, buffer, path.toStdString());
+    QVERIFY(!written);
+    const QString message = QString::fromStdString(written.error().message);
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.contains("No such file or directory"), qPrintable(message));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestBmp::rejectsImpossibleSizes()
+{
+    Buffer small = ZeroBuffer(2, 2);
+    const QString path = m_dir.filePath("impossible.bmp");
+    QVERIFY(!WriteBmpFile(100000, 100000, small, path.toStdString()));
+    QVERIFY(!WriteBmpFile(4, 4, small, path.toStdString()));
+    QVERIFY(!WriteBmpFile(-4, 4, small, path.toStdString()));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_APPLESS_MAIN(TestBmp)
+#include "tst_bmp.moc"

@@ -1,0 +1,78 @@
+#include "colorlabel.h"
+
+#include "mousecodes.h"
+
+#include <QMouseEvent>
+
+namespace toolkit {
+
+ColorLabel::ColorLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setAutoFillBackground(true);
+    m_backColor = FromQColor(palette().color(backgroundRole()));
+}
+
+colour::LongColor ColorLabel::backColor() const
+{
+    return m_backColor;
+}
+
+void ColorLabel::setBackColor(colour::LongColor color)
+{
+    if (color < 0)
+        return;
+    m_backColor = color;
+    QPalette colors = palette();
+    colors.setColor(backgroundRole(), ToQColor(color));
+    setPalette(colors);
+}
+
+void ColorLabel::setForeColor(colour::LongColor color)
+{
+    if (color < 0)
+        return;
+    QPalette colors = palette();
+    colors.setColor(foregroundRole(), ToQColor(color));
+    setPalette(colors);
+}
+
+void ColorLabel::mousePressEvent(QMouseEvent *event)
+{
+    const int button = ButtonCode(event->button());
+    if (button == 0) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    emit mousePressed(button, ShiftState(event->modifiers()));
+}
+
+void ColorLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The label holds the implicit grab from the press on, so a left release here always
+    // follows a left press on it; only where it ends decides whether it clicks.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+QColor ToQColor(colour::LongColor color)
+{
+    if (color < 0)
+        return QColor();
+    return QColor(colour::RedOf(color), colour::GreenOf(color), colour::BlueOf(color));
+}
+
+colour::LongColor FromQColor(const QColor &color)
+{
+    if (!color.isValid())
+        return colour::NoColor;
+    const QColor rgb = color.toRgb();
+    return colour::Compose(rgb.red(), rgb.green(), rgb.blue());
+}
+
+} // namespace toolkit
