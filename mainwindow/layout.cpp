@@ -71,6 +71,8 @@ frmColorPicker::frmColorPicker(QWidget *parent)
     setObjectName(QStringLiteral("frmColorPicker"));
     setWindowTitle(QStringLiteral(" Kelvrin Skin Dev Color Picker"));
     setWindowIcon(resources::WindowIcon());
+    // The layout is fixed in twips; a small, narrow font keeps every text inside its control.
+    setFont(QFont(QStringLiteral("Arial"), 8));
     setWidth(DesignedWidth);
     createControls();
     setTabOrder();
