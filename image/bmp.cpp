@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <system_error>
 
 namespace image {
@@ -13,7 +13,7 @@ colour::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::in
 {
     if (position < 0 || static_cast<std::size_t>(position) + bytes.size() > buffer.size())
         return Failure::Subscript;
-    std::memcpy(buffer.data() + position, bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), buffer.begin() + position);
     position += static_cast<std::int32_t>(bytes.size());
     return colour::Done{};
 }
