@@ -38,9 +38,17 @@ void frmColorPicker::ShowGradientPalette(LongColor lMaxColor)
     if (!buffer)
         return;
 
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/cppal-XXXXXX.bmp"));
+    // Qt names no temporary folder when TMPDIR is not one; a file name built on that would land
+    // in the root folder.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        qWarning("Cannot create a temporary file: \"%s\" is no usable folder",
+                 qPrintable(qEnvironmentVariable("TMPDIR")));
+        return;
+    }
+    QTemporaryFile file(folder + QStringLiteral("/cppal-XXXXXX.bmp"));
     if (!file.open()) {
-        qWarning("Cannot create a temporary file in \"%s\": %s", qPrintable(QDir::tempPath()),
+        qWarning("Cannot create a temporary file in \"%s\": %s", qPrintable(folder),
                  qPrintable(file.errorString()));
         return;
     }

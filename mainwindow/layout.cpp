@@ -76,7 +76,9 @@ frmColorPicker::frmColorPicker(QWidget *parent)
     setWidth(DesignedWidth);
     createControls();
     setTabOrder();
-    qApp->installEventFilter(this); // sees F1 whichever control has the focus
+    // Sees F1 whichever control has the focus, and the text fields' keys and focus: one
+    // application-wide filter, so that each event passes it once.
+    qApp->installEventFilter(this);
 }
 
 frmColorPicker::~frmColorPicker()
@@ -170,7 +172,6 @@ void frmColorPicker::createEntryFrame()
         label->setAutoFillBackground(false);
         auto *field = Place(new QLineEdit(QStringLiteral("0"), Frame2), "", i == 1 ? 570 : 585, top, 1095, 330);
         field->setObjectName(Indexed("txCol", i));
-        field->installEventFilter(this);
         label->setBuddy(field);
         auto *copy = Place(new QPushButton(QStringLiteral("&%1").arg(i + 1), Frame2), "", 1695, top, 420, 330);
         copy->setObjectName(Indexed("btCopy", i));

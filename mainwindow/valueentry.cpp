@@ -38,7 +38,8 @@ colour::Result<colour::LongColor> Convert(int field, const std::string &text)
 } // namespace
 
 // Filters what is typed into a field; Enter takes the field's colour. Returns true when the
-// key is dropped. Control keys and shortcuts pass unfiltered, so pasting works.
+// key is dropped. Control keys and Ctrl shortcuts pass unfiltered, so pasting works; a key
+// with Alt, AltGr or Meta still types its character, so it is filtered like any other.
 bool frmColorPicker::txColKeyPress(int Index, QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -46,7 +47,8 @@ bool frmColorPicker::txColKeyPress(int Index, QKeyEvent *event)
         SelectAll(Index);
         return false;
     }
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier))
         return false;
     const QString typed = event->text();
     if (typed.isEmpty() || typed.front() < QChar(32))

@@ -1,0 +1,409 @@
+// The eleven memory slots: what they show at start-up, storing with a right or middle click,
+// retrieving with a left click, and the settings file that keeps them between runs.
+
+#include "pickerfixture.h"
+#include "testenvironment.h"
+
+#include "colour/longcolor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QWindow>
+
+#include <memory>
+
+using colour::Compose;
+using colour::LongColor;
+using toolkit::ColorLabel;
+using toolkit::PictureBox;
+
+namespace {
+
+constexpr int SlotCount = 11;
+constexpr LongColor White = colour::White;
+const QString SlotToolTip = QStringLiteral("Right-click to remember, left-click to retrieve");
+
+// "#123456" as a colour: red 0x12, green 0x34, blue 0x56.
+constexpr LongColor Typed123456 = Compose(0x12, 0x34, 0x56);
+
+QPoint InWindow(const QWidget *widget, QPoint position)
+{
+    return widget->mapTo(widget->window(), position);
+}
+
+// A press and release in the middle of a widget, delivered through the window system as a
+// user's click is.
+void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(widget->window()->windowHandle(), button, modifiers,
+                      InWindow(widget, widget->rect().center()));
+}
+
+// Types a text into a field over whatever it held, then Enter.
+void Enter(QWidget *window, const char *field, const QString &text)
+{
+    auto *edit = Control<QLineEdit>(window, QLatin1String(field));
+    Click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+ColorLabel *Slot(QWidget *window, int index)
+{
+    return Control<ColorLabel>(window, QStringLiteral("lbSlot%1").arg(index));
+}
+
+QList<LongColor> SlotColors(QWidget *window)
+{
+    QList<LongColor> colors;
+    for (int i = 0; i < SlotCount; ++i)
+        colors << Slot(window, i)->backColor();
+    return colors;
+}
+
+QList<LongColor> AllWhite()
+{
+    return QList<LongColor>(SlotCount, White);
+}
+
+bool IsPlain(const PictureBox *box)
+{
+    const QImage &image = box->image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+
+QString SettingsFileName()
+{
+    return QSettings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker")).fileName();
+}
+
+void RemoveSettingsFile()
+{
+    const QString name = SettingsFileName();
+    if (QFileInfo(name).isDir())
+        QDir(name).removeRecursively();
+    else
+        QFile::remove(name);
+}
+
+// Puts a settings file in place as some earlier run or a damaged disk left it, dated long ago
+// so that any rewrite shows in its time stamp.
+void WriteSettingsFile(const QByteArray &contents)
+{
+    const QString name = SettingsFileName();
+    QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(contents), contents.size());
+    QVERIFY(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), QFileDevice::FileModificationTime));
+}
+
+QByteArray SettingsFileBytes()
+{
+    QFile file(SettingsFileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The keys and values of the [Slots] section of the settings file, as written on disk.
+QMap<QString, QString> StoredSlots()
+{
+    QMap<QString, QString> stored;
+    QFile file(SettingsFileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return stored;
+    bool inSlots = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSlots = line == QLatin1String("[Slots]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (inSlots && equals > 0)
+            stored.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return stored;
+}
+
+QMap<QString, QString> Expected(const QList<LongColor> &colors)
+{
+    QMap<QString, QString> expected;
+    for (int i = 0; i < colors.size(); ++i)
+        expected.insert(QStringLiteral("Color%1").arg(i), QString::number(colors[i]));
+    return expected;
+}
+
+} // namespace
+
+class TestSlots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstRunShowsWhiteAndWritesNothing();
+    void storeWritesAllSlots_data();
+    void storeWritesAllSlots();
+    void storeTakesShownReducedColour();
+    void leftClick_data();
+    void leftClick();
+    void leftClickRebuildsSquareWithGradientChosen_data();
+    void leftClickRebuildsSquareWithGradientChosen();
+    void damagedStoreLoadsWhite_data();
+    void damagedStoreLoadsWhite();
+    void unwritableStoreKeepsSlotsAndWarns();
+
+private:
+    void restart();
+
+    std::unique_ptr<frmColorPicker> m_window;
+};
+
+void TestSlots::init()
+{
+    RemoveSettingsFile();
+}
+
+void TestSlots::cleanup()
+{
+    QVERIFY(!QApplication::overrideCursor());
+    m_window.reset();
+    RemoveSettingsFile();
+}
+
+void TestSlots::restart()
+{
+    m_window.reset();
+    m_window = StartPicker();
+}
+
+void TestSlots::firstRunShowsWhiteAndWritesNothing()
+{
+    restart();
+    for (int i = 0; i < SlotCount; ++i) {
+        ColorLabel *slot = Slot(m_window.get(), i);
+        QCOMPARE(slot->backColor(), White);
+        QCOMPARE(slot->text(), QStringLiteral(" "));
+        QCOMPARE(slot->toolTip(), SlotToolTip);
+        QCOMPARE(slot->grab().toImage().pixelColor(slot->rect().center()), QColor(Qt::white));
+    }
+    QVERIFY(!QFileInfo::exists(SettingsFileName()));
+    m_window.reset();
+    QVERIFY(!QFileInfo::exists(SettingsFileName()));
+}
+
+void TestSlots::storeWritesAllSlots_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("index");
+    QTest::newRow("right click, first slot") << Qt::RightButton << Qt::KeyboardModifiers() << 0;
+    QTest::newRow("middle click, last slot") << Qt::MiddleButton << Qt::KeyboardModifiers() << 10;
+    QTest::newRow("right click with shift, middle slot")
+        << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 5;
+}
+
+// A store click keeps the shown colour in the slot and writes all eleven slots, white ones
+// included; nothing else changes, and the next run shows the slot as stored.
+void TestSlots::storeWritesAllSlots()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, index);
+    restart();
+    Enter(m_window.get(), "txCol1", QStringLiteral("#123456"));
+    const LongColor current = m_window->currentColor();
+    const QString decimal = Control<QLineEdit>(m_window.get(), QStringLiteral("txCol0"))->text();
+
+    Click(Slot(m_window.get(), index), button, modifiers);
+
+    QList<LongColor> expected = AllWhite();
+    expected[index] = Typed123456;
+    QCOMPARE(SlotColors(m_window.get()), expected);
+    QCOMPARE(StoredSlots(), Expected(expected));
+    QCOMPARE(ShownColor(m_window.get()), Typed123456);
+    QCOMPARE(m_window->currentColor(), current);
+    QCOMPARE(Control<QLineEdit>(m_window.get(), QStringLiteral("txCol0"))->text(), decimal);
+    QVERIFY(IsPlain(Control<PictureBox>(m_window.get(), QStringLiteral("lbColor"))));
+
+    restart();
+    QCOMPARE(SlotColors(m_window.get()), expected);
+    QCOMPARE(ShownColor(m_window.get()), White);
+    Click(Slot(m_window.get(), index));
+    QCOMPARE(m_window->currentColor(), Typed123456);
+    QCOMPARE(ShownColor(m_window.get()), Typed123456);
+}
+
+// Under the web-safe depth the slot keeps the colour as it is shown, reduced, and not the
+// current colour: dark blue reduces to the blue already shown, so no slider moves and the
+// current colour stays unreduced.
+void TestSlots::storeTakesShownReducedColour()
+{
+    restart();
+    Click(Control(m_window.get(), QStringLiteral("opModify2")));
+    auto *named = Control<QComboBox>(m_window.get(), QStringLiteral("cbWeb"));
+    named->setCurrentIndex(named->findText(QStringLiteral("navy")));
+    named->setCurrentIndex(named->findText(QStringLiteral("darkblue")));
+    const LongColor reduced = Compose(0, 0, 102);
+    QCOMPARE(ShownColor(m_window.get()), reduced);
+    QCOMPARE(m_window->currentColor(), Compose(0, 0, 139));
+
+    Click(Slot(m_window.get(), 2), Qt::RightButton);
+    QCOMPARE(Slot(m_window.get(), 2)->backColor(), reduced);
+    QCOMPARE(StoredSlots().value(QStringLiteral("Color2")), QString::number(reduced));
+    QCOMPARE(m_window->currentColor(), Compose(0, 0, 139));
+}
+
+void TestSlots::leftClick_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("strip");
+    QTest::newRow("plain") << Qt::KeyboardModifiers() << false;
+    QTest::newRow("shift draws a strip") << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+    QTest::newRow("shift+ctrl") << (Qt::ShiftModifier | Qt::ControlModifier) << false;
+    QTest::newRow("shift+alt") << (Qt::ShiftModifier | Qt::AltModifier) << false;
+    QTest::newRow("ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+}
+
+// A left click retrieves the slot's colour; with Shift alone it draws the strip from the
+// current colour to it instead. Neither writes the store.
+void TestSlots::leftClick()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, strip);
+    WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor6=5649426\n"));
+    const QByteArray stored = SettingsFileBytes();
+    restart();
+    QCOMPARE(Slot(m_window.get(), 6)->backColor(), Typed123456);
+    Enter(m_window.get(), "txCol1", QStringLiteral("#FF8000"));
+    const LongColor before = Compose(255, 128, 0);
+    QCOMPARE(m_window->currentColor(), before);
+
+    Click(Slot(m_window.get(), 6), Qt::LeftButton, modifiers);
+    auto *lbColor = Control<PictureBox>(m_window.get(), QStringLiteral("lbColor"));
+    QCOMPARE(ShownColor(m_window.get()), Typed123456);
+    QCOMPARE(m_window->currentColor(), Typed123456);
+    QCOMPARE(Slot(m_window.get(), 6)->backColor(), Typed123456);
+    if (strip) {
+        QCOMPARE(lbColor->point(QPointF(0, 5)), before);
+        QCOMPARE(lbColor->point(QPointF(255, 10)), Typed123456);
+    } else {
+        QVERIFY(IsPlain(lbColor));
+    }
+    QCOMPARE(SettingsFileBytes(), stored);
+}
+
+void TestSlots::leftClickRebuildsSquareWithGradientChosen_data()
+{
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("panel closed") << false << Qt::KeyboardModifiers();
+    QTest::newRow("panel closed, shift") << false << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("panel open") << true << Qt::KeyboardModifiers();
+}
+
+void TestSlots::leftClickRebuildsSquareWithGradientChosen()
+{
+    QFETCH(bool, panelOpen);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor6=5649426\n"));
+    restart();
+    auto *btPalette = Control(m_window.get(), QStringLiteral("btPalette"));
+    Click(btPalette);
+    Click(Control(m_window.get(), QStringLiteral("opPal0")));
+    if (!panelOpen)
+        Click(btPalette);
+    QCOMPARE(m_window->Width(), panelOpen ? frmColorPicker::PanelOpenWidth : frmColorPicker::PanelClosedWidth);
+    auto *pcMain = Control<PictureBox>(m_window.get(), QStringLiteral("pcMain"));
+    QCOMPARE(pcMain->point(QPointF(255, 0)), White);
+
+    Click(Slot(m_window.get(), 6), Qt::LeftButton, modifiers);
+    QCOMPARE(pcMain->point(QPointF(255, 0)), Typed123456);
+    QCOMPARE(pcMain->point(QPointF(255, 255)), colour::Black);
+    QCOMPARE(pcMain->point(QPointF(0, 0)), White);
+}
+
+void TestSlots::damagedStoreLoadsWhite_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QList<LongColor>>("loaded");
+
+    QList<LongColor> someKept = AllWhite();
+    someKept[5] = 255;
+    someKept[6] = 0;
+    QTest::newRow("values that are no colour")
+        << QByteArrayLiteral("[Slots]\nColor0=abc\nColor1=-5\nColor2=16777216\nColor3=12.5\nColor4=\n"
+                             "Color5=255\nColor6=0\nColor7=16777215\nColor8=99999999999\nColor9=0x10\n"
+                             "Color10=1e3\n")
+        << someKept;
+    static const char garbage[] = "\x00\xff\xfe\x01[[[\n=\n\\\\\\\n[Slots\nColor0\n==5\n\x7f\x80\x81\r\r\n]]]=[";
+    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) << AllWhite();
+    QTest::newRow("another section") << QByteArrayLiteral("[Other]\nColor0=255\nColor1=0\n") << AllWhite();
+}
+
+// A damaged store reads as white where it is damaged; start-up leaves the file as it is, and
+// the next store click writes all eleven slots as shown.
+void TestSlots::damagedStoreLoadsWhite()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QList<LongColor>, loaded);
+    WriteSettingsFile(contents);
+    const QDateTime written = QFileInfo(SettingsFileName()).lastModified();
+
+    restart();
+    QCOMPARE(SlotColors(m_window.get()), loaded);
+    restart();
+    QCOMPARE(SlotColors(m_window.get()), loaded);
+    QCOMPARE(SettingsFileBytes(), contents);
+    QCOMPARE(QFileInfo(SettingsFileName()).lastModified(), written);
+
+    Click(Slot(m_window.get(), 0), Qt::RightButton);
+    QList<LongColor> stored = loaded;
+    stored[0] = White;
+    QCOMPARE(StoredSlots(), Expected(stored));
+    restart();
+    QCOMPARE(SlotColors(m_window.get()), stored);
+}
+
+// When the settings file cannot be written (here a folder stands in its place, which stops
+// root too) the slot still shows the stored colour and a warning names the file. The next
+// store that can be written saves every slot, that one included.
+void TestSlots::unwritableStoreKeepsSlotsAndWarns()
+{
+    restart();
+    Enter(m_window.get(), "txCol1", QStringLiteral("#123456"));
+    const QString name = SettingsFileName();
+    QVERIFY(QDir().mkpath(name));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(name)));
+    Click(Slot(m_window.get(), 1), Qt::RightButton);
+    QList<LongColor> expected = AllWhite();
+    expected[1] = Typed123456;
+    QCOMPARE(SlotColors(m_window.get()), expected);
+    QCOMPARE(ShownColor(m_window.get()), Typed123456);
+    QVERIFY(QFileInfo(name).isDir());
+
+    QVERIFY(QDir(name).removeRecursively());
+    Click(Control(m_window.get(), QStringLiteral("pcSmall3")));
+    Click(Slot(m_window.get(), 2), Qt::MiddleButton);
+    expected[2] = colour::Black;
+    QCOMPARE(StoredSlots(), Expected(expected));
+}
+
+PICKER_GUI_TEST_MAIN(TestSlots)
+#include "tst_slots.moc"
