@@ -34,6 +34,8 @@ bool frmColorPicker::PickFromScreen()
         raise();
         activateWindow();
     });
+    // A window system that closes the pick window without a pick must not leave btPick dead.
+    connect(m_pickWindow, &QObject::destroyed, btPick, [this] { btPick->setEnabled(true); });
     const QScreen *screen = QGuiApplication::primaryScreen();
     m_pickWindow->showOver(screen ? screen->geometry() : QRect(QPoint(0, 0), copy.deviceIndependentSize().toSize()));
     return true;
@@ -44,5 +46,5 @@ void frmColorPicker::endPick(colour::LongColor picked)
     ShowColors(picked);
     btPick->setEnabled(true);
     if (m_pickWindow)
-        m_pickWindow->deleteLater();
+        m_pickWindow->close(); // deleted once its own mouse handling is over
 }

@@ -6,11 +6,12 @@
 #include <QPainter>
 
 frmScreen::frmScreen(const QImage &screenCopy, const QCursor &pointer, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool) // a tool window stays out of the task bar
     , m_copy(screenCopy)
 {
     setObjectName(QStringLiteral("frmScreen"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // However it closes, by a pick or by the window system, the window and its copy go.
+    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(pointer);
     setMouseTracking(true);

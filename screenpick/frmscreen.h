@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QWidget>
 
-// The pick window: a borderless window over the whole screen that shows a still copy of it
-// 1:1 from its top-left corner. Moving the mouse over the copy reports the colour under the
-// pointer; any button picks it. The window does not close itself: whoever opened it deletes
-// it after `picked`.
+// The pick window: a borderless window over the whole screen, kept out of the task bar, that
+// shows a still copy of it 1:1 from its top-left corner. Moving the mouse over the copy reports
+// the colour under the pointer; any button picks it. The window does not close itself: whoever
+// opened it closes it after `picked`, which deletes it and the copy.
 class frmScreen : public QWidget {
     Q_OBJECT
 public:
