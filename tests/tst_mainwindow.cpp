@@ -31,47 +31,12 @@ constexpr LongColor Black = colour::Black;
 constexpr LongColor Red = Compose(255, 0, 0);
 constexpr LongColor Orange = Compose(255, 128, 0);
 
-// A colour written as usual, #RRGGBB.
-constexpr LongColor Rgb(unsigned rrggbb)
-{
-    return Compose(int(rrggbb >> 16), int((rrggbb >> 8) & 0xFF), int(rrggbb & 0xFF));
-}
-
 int Pixels(int twips)
 {
     return qRound(twips / 15.0);
 }
 
-QString Named(const char *name, int index)
-{
-    return QLatin1String(name) + QString::number(index);
-}
 
-// Where a grid of cells on the palette area draws: cell corners at multiples of the cell size,
-// in single precision, on the nearest pixel. Neighbouring cells share their edge lines and a
-// later cell draws over the right and bottom edges of an earlier one, so a cell's own outline
-// shows on its top and left edges.
-struct GridProbe {
-    const PictureBox *box;
-    int columns;
-    int rows;
-
-    int x(int column) const { return int(std::lround(float(box->scaleWidth()) / float(columns) * float(column))); }
-    int y(int row) const { return int(std::lround(float(box->scaleHeight()) / float(rows) * float(row))); }
-    QPointF centre(int column, int row) const
-    {
-        return QPointF((x(column) + x(column + 1)) / 2, (y(row) + y(row + 1)) / 2);
-    }
-    LongColor fill(int column, int row) const { return box->point(centre(column, row)); }
-    // The colour of the cell's top and left edge lines; -2 when the two differ.
-    LongColor outline(int column, int row) const
-    {
-        const QPointF middle = centre(column, row);
-        const LongColor top = box->point(QPointF(middle.x(), y(row)));
-        const LongColor left = box->point(QPointF(x(column), middle.y()));
-        return top == left ? top : -2;
-    }
-};
 
 // The option the style draws for a scroll bar as it stands, to find its arrows and trough.
 QRect SubControlRect(const QScrollBar *bar, QStyle::SubControl subControl)
@@ -239,9 +204,9 @@ void TestMainWindow::startUpPaletteArea()
     QFETCH(QPoint, cell);
     QFETCH(LongColor, colour);
 
-    const GridProbe grid{pcMain(), 16, 14};
-    QCOMPARE(grid.fill(cell.x(), cell.y()), colour);
-    QCOMPARE(grid.outline(cell.x(), cell.y()), Black);
+    const GridProbe grid{pcMain(), 16, 14, 224};
+    QCOMPARE(grid.fill(cell), colour);
+    QCOMPARE(grid.outline(cell), Black);
 }
 
 void TestMainWindow::placesAndSizes_data()
@@ -345,13 +310,13 @@ void TestMainWindow::webGridOutlineFollowsNamedColoursOnly()
 {
     QTest::mouseClick(Control(window(), QStringLiteral("btPalette")), Qt::LeftButton);
     click("opPal", 2);
-    const GridProbe grid{pcMain(), 12, 12};
+    const GridProbe grid{pcMain(), 12, 12, 140};
     const QPoint redCell((cbWeb()->findText("red") - 1) % 12, (cbWeb()->findText("red") - 1) / 12);
-    QCOMPARE(grid.outline(redCell.x(), redCell.y()), Black);
+    QCOMPARE(grid.outline(redCell), Black);
 
     m_window->ShowColors(Red);
-    QCOMPARE(grid.fill(redCell.x(), redCell.y()), Red);
-    QCOMPARE(grid.outline(redCell.x(), redCell.y()), White);
+    QCOMPARE(grid.fill(redCell), Red);
+    QCOMPARE(grid.outline(redCell), White);
 
     const QImage outlined = pcMain()->image();
     m_window->ShowColors(Compose(1, 2, 3));

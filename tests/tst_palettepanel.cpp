@@ -23,75 +23,11 @@ namespace {
 constexpr LongColor White = colour::White;
 constexpr LongColor Black = colour::Black;
 
-// A colour written as usual, #RRGGBB.
-constexpr LongColor Rgb(unsigned rrggbb)
-{
-    return Compose(int(rrggbb >> 16), int((rrggbb >> 8) & 0xFF), int(rrggbb & 0xFF));
-}
-
-QString Named(const char *name, int index)
-{
-    return QLatin1String(name) + QString::number(index);
-}
-
 bool RowByRow(QPoint a, QPoint b)
 {
     return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
 }
 
-// Where a grid of cells on the palette area draws: cell corners at multiples of the cell size,
-// in single precision, on the nearest pixel. Neighbouring cells share their edge lines and a
-// later cell draws over the right and bottom edges of an earlier one, so a cell's own outline
-// shows on its top and left edges.
-struct GridProbe {
-    const PictureBox *box;
-    int columns;
-    int rows;
-    int cellsDrawn;
-
-    int x(int column) const { return int(std::lround(float(box->scaleWidth()) / float(columns) * float(column))); }
-    int y(int row) const { return int(std::lround(float(box->scaleHeight()) / float(rows) * float(row))); }
-    QPointF centre(QPoint cell) const
-    {
-        return QPointF((x(cell.x()) + x(cell.x() + 1)) / 2, (y(cell.y()) + y(cell.y() + 1)) / 2);
-    }
-    LongColor fill(QPoint cell) const { return box->point(centre(cell)); }
-    // The colour of the cell's top and left edge lines; -2 when the two differ.
-    LongColor outline(QPoint cell) const
-    {
-        const QPointF middle = centre(cell);
-        const LongColor top = box->point(QPointF(middle.x(), y(cell.y())));
-        const LongColor left = box->point(QPointF(x(cell.x()), middle.y()));
-        return top == left ? top : -2;
-    }
-    // The drawn cells, row by row.
-    QList<QPoint> cells() const
-    {
-        QList<QPoint> all;
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column)
-                if (row * columns + column < cellsDrawn)
-                    all.append(QPoint(column, row));
-        return all;
-    }
-    QList<QPoint> outlinedIn(LongColor colour) const
-    {
-        QList<QPoint> found;
-        for (const QPoint cell : cells())
-            if (outline(cell) == colour)
-                found.append(cell);
-        return found;
-    }
-    // Cells outlined in neither black nor white.
-    QList<QPoint> oddlyOutlined() const
-    {
-        QList<QPoint> found;
-        for (const QPoint cell : cells())
-            if (outline(cell) != Black && outline(cell) != White)
-                found.append(cell);
-        return found;
-    }
-};
 
 } // namespace
 
