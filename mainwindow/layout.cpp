@@ -44,9 +44,9 @@ const char *const SlotToolTip = "Right-click to remember, left-click to retrieve
 const char *const GradientToolTip = "Shift + click to make a gradient";
 
 template <typename Widget>
-Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
+Widget *Place(Widget *widget, const QString &name, int left, int top, int width, int height)
 {
-    widget->setObjectName(QLatin1String(name));
+    widget->setObjectName(name);
     widget->setGeometry(TwipsRect(left, top, width, height));
     return widget;
 }
@@ -110,7 +110,7 @@ void frmColorPicker::createControls()
 
 void frmColorPicker::createColorDisplay()
 {
-    lbGetColor = Place(new QLabel(QStringLiteral("Color:"), this), "lbGetColor", 45, 90, 510, 330);
+    lbGetColor = Place(new QLabel(QStringLiteral("Color:"), this), QStringLiteral("lbGetColor"), 45, 90, 510, 330);
 
     lbColor = new PictureBox(QSize(256, 39), 2, this);
     lbColor->move(TwipsRect(585, 45, 0, 0).topLeft());
@@ -141,11 +141,10 @@ void frmColorPicker::createColorDisplay()
 
 void frmColorPicker::createSlots()
 {
-    Label1 = Place(new QLabel(QStringLiteral("Slots:"), this), "Label1", 60, 825, 465, 285);
+    Label1 = Place(new QLabel(QStringLiteral("Slots:"), this), QStringLiteral("Label1"), 60, 825, 465, 285);
     for (int i = 0; i < int(lbSlot.size()); ++i) {
         const int left = i < 10 ? 600 + 360 * i : 4185;
-        auto *slot = Place(new ColorLabel(QStringLiteral("1"), this), "", left, 810, 300, 285);
-        slot->setObjectName(Indexed("lbSlot", i));
+        auto *slot = Place(new ColorLabel(QStringLiteral("1"), this), Indexed("lbSlot", i), left, 810, 300, 285);
         slot->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         slot->setLineWidth(1);
         slot->setAlignment(Qt::AlignCenter);
@@ -161,20 +160,19 @@ void frmColorPicker::createSlots()
 
 void frmColorPicker::createEntryFrame()
 {
-    Frame2 = Place(new QGroupBox(this), "Frame2", 45, 1215, 2220, 2355);
+    Frame2 = Place(new QGroupBox(this), QStringLiteral("Frame2"), 45, 1215, 2220, 2355);
     const char *const captions[] = {"&Long:", "&Hex:", "&RGB:"};
     const int tops[] = {225, 630, 1035};
     for (int i = 0; i < 3; ++i) {
         const int top = tops[i];
-        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame2), "", 90, top + 45,
+        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame2), Indexed("lbCol", i), 90, top + 45,
                             i == 2 ? 645 : 600, i == 2 ? 330 : 285);
-        label->setObjectName(Indexed("lbCol", i));
         label->setAutoFillBackground(false);
-        auto *field = Place(new QLineEdit(QStringLiteral("0"), Frame2), "", i == 1 ? 570 : 585, top, 1095, 330);
-        field->setObjectName(Indexed("txCol", i));
+        auto *field = Place(new QLineEdit(QStringLiteral("0"), Frame2), Indexed("txCol", i), i == 1 ? 570 : 585, top,
+                            1095, 330);
         label->setBuddy(field);
-        auto *copy = Place(new QPushButton(QStringLiteral("&%1").arg(i + 1), Frame2), "", 1695, top, 420, 330);
-        copy->setObjectName(Indexed("btCopy", i));
+        auto *copy = Place(new QPushButton(QStringLiteral("&%1").arg(i + 1), Frame2), Indexed("btCopy", i), 1695, top,
+                           420, 330);
         copy->setToolTip(QStringLiteral("Copy to Clipboard / Convert"));
         connect(label, &ColorLabel::clicked, this, [this, i] { copyAndConvert(i); });
         connect(copy, &QPushButton::clicked, this, [this, i] { copyAndConvert(i); });
@@ -183,8 +181,8 @@ void frmColorPicker::createEntryFrame()
         btCopy[i] = copy;
     }
 
-    Label2 = Place(new QLabel(QStringLiteral("&IE 4+"), Frame2), "Label2", 90, 1485, 420, 195);
-    cbWeb = Place(new QComboBox(Frame2), "cbWeb", 585, 1440, 1545, 315);
+    Label2 = Place(new QLabel(QStringLiteral("&IE 4+"), Frame2), QStringLiteral("Label2"), 90, 1485, 420, 195);
+    cbWeb = Place(new QComboBox(Frame2), QStringLiteral("cbWeb"), 585, 1440, 1545, 315);
     cbWeb->setEditable(false);
     cbWeb->setMaxVisibleItems(20);
     cbWeb->setToolTip(QStringLiteral("Lists the colors supported by Internet Explorer 4+"));
@@ -194,7 +192,7 @@ void frmColorPicker::createEntryFrame()
 
 void frmColorPicker::createSliderFrame()
 {
-    Frame1 = Place(new QGroupBox(this), "Frame1", 2340, 1215, 2220, 2355);
+    Frame1 = Place(new QGroupBox(this), QStringLiteral("Frame1"), 2340, 1215, 2220, 2355);
     const char *const captions[] = {"R", "G", "B"};
     const LongColor backgrounds[] = {colour::Compose(255, 0, 0), colour::Compose(0, 255, 0), colour::Compose(0, 0, 255)};
     QFont channelFont(QStringLiteral("Arial"));
@@ -202,16 +200,14 @@ void frmColorPicker::createSliderFrame()
     channelFont.setBold(true);
     for (int i = 0; i < 3; ++i) {
         const int top = 315 + 450 * i;
-        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame1), "", 90, top, 510, 240);
-        label->setObjectName(Indexed("lbRGB", i));
+        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame1), Indexed("lbRGB", i), 90, top, 510, 240);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(channelFont);
         label->setBackColor(backgrounds[i]);
         label->setForeColor(colour::White);
         lbRGB[i] = label;
 
-        auto *slider = Place(new QScrollBar(Qt::Horizontal, Frame1), "", 630, top, 1500, 240);
-        slider->setObjectName(Indexed("scColor", i));
+        auto *slider = Place(new QScrollBar(Qt::Horizontal, Frame1), Indexed("scColor", i), 630, top, 1500, 240);
         slider->setRange(0, 255);
         slider->setSingleStep(1);
         slider->setPageStep(16);
@@ -223,8 +219,8 @@ void frmColorPicker::createSliderFrame()
     opModifyGroup = new QButtonGroup(this);
     const char *const depths[] = {"24-bit color", "16-bit color", "Web safe color"};
     for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(QLatin1String(depths[i]), Frame1), "", 90, 1620 + 225 * i, 1995, 240);
-        option->setObjectName(Indexed("opModify", i));
+        auto *option = Place(new QRadioButton(QLatin1String(depths[i]), Frame1), Indexed("opModify", i), 90,
+                             1620 + 225 * i, 1995, 240);
         opModifyGroup->addButton(option, i);
         connect(option, &QRadioButton::clicked, this, [this, i] { opModifyClick(i); });
         opModify[i] = option;
@@ -234,10 +230,10 @@ void frmColorPicker::createSliderFrame()
 
 void frmColorPicker::createButtons()
 {
-    btPick = Place(new QPushButton(QStringLiteral("&Pick from screen"), this), "btPick", 45, 3600, 2175, 375);
-    btDialog = Place(new QPushButton(QStringLiteral("Color &dialog..."), this), "btDialog", 45, 4005, 2175, 375);
-    btPalette = Place(new QPushButton(QStringLiteral("Pale&tte >>>"), this), "btPalette", 2565, 3600, 1995, 375);
-    btExit = Place(new QPushButton(QStringLiteral("E&xit"), this), "btExit", 2565, 4005, 1995, 375);
+    btPick = Place(new QPushButton(QStringLiteral("&Pick from screen"), this), QStringLiteral("btPick"), 45, 3600, 2175, 375);
+    btDialog = Place(new QPushButton(QStringLiteral("Color &dialog..."), this), QStringLiteral("btDialog"), 45, 4005, 2175, 375);
+    btPalette = Place(new QPushButton(QStringLiteral("Pale&tte >>>"), this), QStringLiteral("btPalette"), 2565, 3600, 1995, 375);
+    btExit = Place(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("btExit"), 2565, 4005, 1995, 375);
     connect(btPick, &QPushButton::clicked, this, &frmColorPicker::btPickClick);
     connect(btDialog, &QPushButton::clicked, this, &frmColorPicker::btDialogClick);
     connect(btPalette, &QPushButton::clicked, this, &frmColorPicker::btPaletteClick);
@@ -269,8 +265,8 @@ void frmColorPicker::createPalettePanel()
     const int lefts[] = {4680, 5850, 7020};
     const int widths[] = {1050, 1095, 1185};
     for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(QLatin1String(captions[i]), this), "", lefts[i], 4185, widths[i], 195);
-        option->setObjectName(Indexed("opPal", i));
+        auto *option = Place(new QRadioButton(QLatin1String(captions[i]), this), Indexed("opPal", i), lefts[i], 4185,
+                             widths[i], 195);
         opPalGroup->addButton(option, i);
         connect(option, &QRadioButton::clicked, this, [this, i] { opPalClick(i); });
         opPal[i] = option;
