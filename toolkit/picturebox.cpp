@@ -153,8 +153,13 @@ void PictureBox::fillRect(QPointF corner, QPointF oppositeCorner, colour::LongCo
         return;
     const QRect visible = area->intersected(m_image.rect());
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        for (int x = visible.left(); x <= visible.right(); ++x)
-            plot(x, y, color);
+        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        if (m_drawMode == DrawMode::Invert) {
+            for (int x = visible.left(); x <= visible.right(); ++x)
+                line[x] ^= 0x00FFFFFF;
+        } else {
+            std::fill(line + visible.left(), line + visible.right() + 1, ToRgb(color));
+        }
     }
     update();
 }
