@@ -39,6 +39,12 @@ inline colour::LongColor ShownColor(const QWidget *window)
     return Control<toolkit::PictureBox>(window, QStringLiteral("lbColor"))->backColor();
 }
 
+inline constexpr colour::LongColor White = colour::White;
+inline constexpr colour::LongColor Black = colour::Black;
+inline constexpr colour::LongColor Red = colour::Compose(255, 0, 0);
+inline constexpr colour::LongColor Green = colour::Compose(0, 255, 0);
+inline constexpr colour::LongColor Blue = colour::Compose(0, 0, 255);
+
 // A colour written as usual, #RRGGBB.
 constexpr colour::LongColor Rgb(unsigned rrggbb)
 {

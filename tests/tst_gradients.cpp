@@ -23,12 +23,6 @@ using toolkit::PictureBox;
 
 namespace {
 
-constexpr LongColor White = colour::White;
-constexpr LongColor Black = colour::Black;
-constexpr LongColor Red = Compose(255, 0, 0);
-constexpr LongColor Green = Compose(0, 255, 0);
-constexpr LongColor Blue = Compose(0, 0, 255);
-
 constexpr LongColor Grey(int level)
 {
     return Compose(level, level, level);

@@ -26,9 +26,6 @@ using toolkit::PictureBox;
 
 namespace {
 
-constexpr LongColor White = colour::White;
-constexpr LongColor Black = colour::Black;
-constexpr LongColor Red = Compose(255, 0, 0);
 constexpr LongColor Orange = Compose(255, 128, 0);
 
 int Pixels(int twips)
@@ -341,8 +338,6 @@ void TestMainWindow::valueEntry_data()
     const auto Enter = Action::Enter;
     const auto Copy = Action::CopyButton;
     const auto Label = Action::CopyLabel;
-    const LongColor Green = Rgb(0x00FF00);
-    const LongColor Blue = Rgb(0x0000FF);
 
     QTest::newRow("typing drops letters in the decimal field")
         << 0 << Typed << "1a2B3 " << "123" << Enter << 123 << 123 << "123";

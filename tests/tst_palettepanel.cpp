@@ -20,9 +20,6 @@ using toolkit::PictureBox;
 
 namespace {
 
-constexpr LongColor White = colour::White;
-constexpr LongColor Black = colour::Black;
-
 bool RowByRow(QPoint a, QPoint b)
 {
     return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());

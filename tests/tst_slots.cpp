@@ -28,7 +28,6 @@ using toolkit::PictureBox;
 namespace {
 
 constexpr int SlotCount = 11;
-constexpr LongColor White = colour::White;
 const QString SlotToolTip = QStringLiteral("Right-click to remember, left-click to retrieve");
 
 // "#123456" as a colour: red 0x12, green 0x34, blue 0x56.
