@@ -33,8 +33,6 @@ int Pixels(int twips)
     return qRound(twips / 15.0);
 }
 
-
-
 // The option the style draws for a scroll bar as it stands, to find its arrows and trough.
 QRect SubControlRect(const QScrollBar *bar, QStyle::SubControl subControl)
 {

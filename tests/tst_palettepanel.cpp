@@ -25,7 +25,6 @@ bool RowByRow(QPoint a, QPoint b)
     return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
 }
 
-
 } // namespace
 
 class TestPalettePanel : public QObject {
