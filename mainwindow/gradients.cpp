@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTemporaryFile>
 
+#include <filesystem>
+
 using colour::LongColor;
 
 namespace {
@@ -55,8 +57,9 @@ void frmColorPicker::ShowGradientPalette(LongColor lMaxColor)
     const QString path = file.fileName();
     file.close();
 
+    // UTF-16 to a path is right on every system, whatever its encoding of file names.
     const auto written = image::WriteBmpFile(palettes::GradientSquareSide, palettes::GradientSquareSide, *buffer,
-                                             path.toStdString());
+                                             std::filesystem::path(path.toStdU16String()));
     if (!written) {
         qWarning("%s", written.error().message.c_str());
         return;

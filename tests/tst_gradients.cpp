@@ -151,6 +151,7 @@ private slots:
     void gradientSquare();
     void webSafeSquareHasOnlyWebSafeChannels();
     void buildLeavesNoTemporaryFile();
+    void temporaryFolderWithAnyName();
     void unusableTemporaryFolder_data();
     void unusableTemporaryFolder();
 
@@ -301,6 +302,18 @@ void TestGradients::buildLeavesNoTemporaryFile()
     QVERIFY(m_pcMain->image() != white);
     QCOMPARE(m_pcMain->point(QPointF(255, 0)), Blue);
     QCOMPARE(EntriesOf(folder), before);
+}
+
+void TestGradients::temporaryFolderWithAnyName()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/Färg ünd 色");
+    QVERIFY(QDir().mkpath(folder));
+    const EnvironmentOverride tmpdir("TMPDIR", folder);
+    openPanel();
+    chooseGradient();
+    ClickInner(m_pcVertical, 5, 85);
+    QCOMPARE(m_pcMain->point(QPointF(255, 0)), Blue);
+    QCOMPARE(EntriesOf(folder), QStringList());
 }
 
 void TestGradients::unusableTemporaryFolder_data()
