@@ -20,9 +20,16 @@ colour::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::in
 
 namespace {
 
+// The path as UTF-8, which never throws (path::string() can, on Windows).
+std::string PathText(const std::filesystem::path &path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 colour::Status<WriteError> Fail(const std::filesystem::path &fileName, const std::string &reason)
 {
-    return WriteError{"Cannot write \"" + fileName.string() + "\": " + reason};
+    return WriteError{"Cannot write \"" + PathText(fileName) + "\": " + reason};
 }
 
 std::string SystemReason(int error)

@@ -15,7 +15,7 @@ using Buffer = std::vector<std::uint8_t>;
 // What went wrong while writing an image file, for a person to read: it names the file and
 // the system's reason where there is one.
 struct WriteError {
-    std::string message;
+    std::string message; // UTF-8
 };
 
 inline constexpr int BmpHeaderSize = 54;
