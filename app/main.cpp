@@ -1,4 +1,5 @@
 #include "mainwindow/frmcolorpicker.h"
+#include "pickerconfig.h"
 #include "resources/pictures.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 
 namespace colour {
 
-Result<std::uint8_t> ReduceChannel(int value, int colorStep)
+core::Result<std::uint8_t> ReduceChannel(int value, int colorStep)
 {
     if (value < 0 || value > 255 || colorStep < 1)
-        return Failure::Overflow;
+        return core::Failure::Overflow;
     const int lifted = value > 255 - colorStep ? value + 1 : value;
     int reduced = lifted / colorStep * colorStep;
     if (reduced > 255)

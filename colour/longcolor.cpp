@@ -24,93 +24,130 @@ int HexDigitValue(char c)
     return -1;
 }
 
-// Reads a decimal number (sign, digits, fraction, exponent E or D) starting at `pos` and moves
-// `pos` past it. Returns nothing when there are no mantissa digits. Values too large for a
-// double come back as infinity, too small ones as zero.
-std::optional<double> ScanDecimal(std::string_view s, std::size_t &pos)
-{
-    std::size_t i = pos;
-    std::string number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-')
-            number += '-';
-        ++i;
-    }
+// A decimal number as read from a text: the mantissa as std::from_chars takes it (sign, digits,
+// point), the exponent written after it, and the decimal magnitude of the leading significant
+// digit, which tells whether a number out of a double's range is huge or tiny.
+struct DecimalNumber {
+    std::string mantissa;
     bool anyDigit = false;
-    long long magnitude = 0; // decimal exponent of the leading significant digit, roughly
     bool seenSignificant = false;
-    while (i < s.size() && IsDigit(s[i])) {
-        if (s[i] != '0' || seenSignificant) {
-            seenSignificant = true;
-            ++magnitude;
-        }
-        number += s[i++];
-        anyDigit = true;
-    }
-    if (i < s.size() && s[i] == '.') {
-        number += s[i++];
-        while (i < s.size() && IsDigit(s[i])) {
-            if (!seenSignificant) {
-                if (s[i] == '0')
-                    --magnitude;
-                else
-                    seenSignificant = true;
-            }
-            number += s[i++];
-            anyDigit = true;
-        }
-    }
-    if (!anyDigit)
-        return std::nullopt;
-
+    long long magnitude = 0;
     long long exponent = 0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        std::size_t j = i + 1;
-        bool negative = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            negative = s[j++] == '-';
-        if (j < s.size() && IsDigit(s[j])) {
-            std::string digits;
-            while (j < s.size() && IsDigit(s[j])) {
-                if (exponent < 1'000'000)
-                    exponent = exponent * 10 + (s[j] - '0');
-                digits += s[j++];
-            }
-            if (negative)
-                exponent = -exponent;
-            number += 'e';
-            number += negative ? "-" : "";
-            number += digits;
-            i = j;
-        }
-    }
-    pos = i;
+};
 
+void ReadSign(std::string_view s, std::size_t &i, DecimalNumber &number)
+{
+    if (i >= s.size() || (s[i] != '+' && s[i] != '-'))
+        return;
+    if (s[i] == '-')
+        number.mantissa += '-';
+    ++i;
+}
+
+void ReadIntegerDigits(std::string_view s, std::size_t &i, DecimalNumber &number)
+{
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+        if (s[i] != '0' || number.seenSignificant) {
+            number.seenSignificant = true;
+            ++number.magnitude;
+        }
+        number.mantissa += s[i];
+        number.anyDigit = true;
+    }
+}
+
+void ReadFraction(std::string_view s, std::size_t &i, DecimalNumber &number)
+{
+    if (i >= s.size() || s[i] != '.')
+        return;
+    number.mantissa += s[i++];
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+        if (!number.seenSignificant) {
+            if (s[i] == '0')
+                --number.magnitude;
+            else
+                number.seenSignificant = true;
+        }
+        number.mantissa += s[i];
+        number.anyDigit = true;
+    }
+}
+
+// An exponent (E or D, optional sign, digits) is read only when digits follow; otherwise `i`
+// stays before the letter, which then ends the number.
+void ReadExponent(std::string_view s, std::size_t &i, DecimalNumber &number)
+{
+    if (i >= s.size() || (s[i] != 'E' && s[i] != 'e' && s[i] != 'D' && s[i] != 'd'))
+        return;
+    std::size_t j = i + 1;
+    bool negative = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+        negative = s[j++] == '-';
+    if (j >= s.size() || !IsDigit(s[j]))
+        return;
+    long long exponent = 0;
+    for (; j < s.size() && IsDigit(s[j]); ++j) {
+        if (exponent < 1'000'000) // far beyond any double; stops the count from overflowing
+            exponent = exponent * 10 + (s[j] - '0');
+    }
+    number.exponent = negative ? -exponent : exponent;
+    i = j;
+}
+
+// The number's value; out of a double's range it is infinite or zero, with its sign.
+double ValueOf(const DecimalNumber &number)
+{
+    const std::string text = number.mantissa + 'e' + std::to_string(number.exponent);
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        const bool negative = !number.empty() && number.front() == '-';
-        const double extreme = (magnitude + exponent > 0) ? HUGE_VAL : 0.0;
+        const bool negative = number.mantissa.front() == '-';
+        const double extreme = (number.magnitude + number.exponent > 0) ? HUGE_VAL : 0.0;
         return negative ? -extreme : extreme;
     }
-    if (ec != std::errc() || end != number.data() + number.size())
+    if (ec != std::errc() || end != text.data() + text.size())
         return 0.0; // cannot happen: the text was built to the number syntax
     return value;
 }
 
+// Reads a decimal number (sign, digits, fraction, exponent E or D) starting at `pos` and moves
+// `pos` past it. Returns nothing when there are no mantissa digits.
+std::optional<double> ScanDecimal(std::string_view s, std::size_t &pos)
+{
+    std::size_t i = pos;
+    DecimalNumber number;
+    ReadSign(s, i, number);
+    ReadIntegerDigits(s, i, number);
+    ReadFraction(s, i, number);
+    if (!number.anyDigit)
+        return std::nullopt;
+    ReadExponent(s, i, number);
+    pos = i;
+    return ValueOf(number);
+}
+
+// The running sum of a text read in parts: sum + value * 2^shift, rounded half to even. A
+// shift beyond 1600 bits is held there; it already takes any non-zero value out of range.
+core::Result<std::int32_t> AddWeighted(std::int32_t sum, double value, std::size_t shift)
+{
+    if (value == 0.0)
+        return sum; // adds nothing, and 0 * 2^shift must not meet an infinite 2^shift
+    return RoundToInt32(sum + value * std::ldexp(1.0, static_cast<int>(std::min<std::size_t>(shift, 1600))));
+}
+
 } // namespace
 
-Result<std::int32_t> RoundToInt32(double value)
+core::Result<std::int32_t> RoundToInt32(double value)
 {
     if (!std::isfinite(value))
-        return Failure::Overflow;
+        return core::Failure::Overflow;
     const double floor = std::floor(value);
     const double fraction = value - floor;
     double rounded = floor;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0))
         rounded = floor + 1.0;
     if (rounded < -TwoTo31 || rounded >= TwoTo31)
-        return Failure::Overflow;
+        return core::Failure::Overflow;
     return static_cast<std::int32_t>(rounded);
 }
 
@@ -129,7 +166,7 @@ std::string RgbText(LongColor color)
         + std::to_string(BlueOf(color));
 }
 
-Result<std::int32_t> HexToLong(std::string_view text)
+core::Result<std::int32_t> HexToLong(std::string_view text)
 {
     const std::size_t n = text.size();
     if (n > 255)
@@ -141,13 +178,13 @@ Result<std::int32_t> HexToLong(std::string_view text)
             return 0;
         const double next = sum + digit * std::ldexp(1.0, static_cast<int>(4 * (n - p)));
         if (next >= TwoTo31)
-            return Failure::Overflow;
+            return core::Failure::Overflow;
         sum = static_cast<std::int32_t>(next);
     }
     return sum;
 }
 
-Result<LongColor> HexToColor(std::string_view text)
+core::Result<LongColor> HexToColor(std::string_view text)
 {
     if (!text.empty() && text.front() == '#')
         text.remove_prefix(1);
@@ -156,9 +193,7 @@ Result<LongColor> HexToColor(std::string_view text)
         const auto pair = HexToLong(text.substr(start, 2));
         if (!pair)
             return pair.error();
-        if (*pair == 0)
-            continue; // adds nothing, and 0 * 256^k must not meet an infinite 256^k
-        const auto next = RoundToInt32(sum + *pair * std::ldexp(1.0, static_cast<int>(8 * std::min<std::size_t>(k, 200))));
+        const auto next = AddWeighted(sum, *pair, 8 * k);
         if (!next)
             return next.error();
         sum = *next;
@@ -166,7 +201,7 @@ Result<LongColor> HexToColor(std::string_view text)
     return sum;
 }
 
-Result<LongColor> RgbTextToColor(std::string_view text)
+core::Result<LongColor> RgbTextToColor(std::string_view text)
 {
     std::int32_t sum = 0;
     if (text.empty())
@@ -175,13 +210,10 @@ Result<LongColor> RgbTextToColor(std::string_view text)
     for (std::size_t start = 0;; ++k) {
         const std::size_t comma = text.find(',', start);
         const std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        const double value = LeadingNumber(part);
-        if (value != 0.0) {
-            const auto next = RoundToInt32(sum + value * std::ldexp(1.0, static_cast<int>(8 * std::min<std::size_t>(k, 200))));
-            if (!next)
-                return next.error();
-            sum = *next;
-        }
+        const auto next = AddWeighted(sum, LeadingNumber(part), 8 * k);
+        if (!next)
+            return next.error();
+        sum = *next;
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;
@@ -189,7 +221,7 @@ Result<LongColor> RgbTextToColor(std::string_view text)
     return sum;
 }
 
-Result<LongColor> InvertColor(LongColor color)
+core::Result<LongColor> InvertColor(LongColor color)
 {
     const auto bytes = LongToBytes(color, 3);
     if (!bytes)
@@ -197,10 +229,10 @@ Result<LongColor> InvertColor(LongColor color)
     return Compose(255 - (*bytes)[0], 255 - (*bytes)[1], 255 - (*bytes)[2]);
 }
 
-Result<Bytes> LongToBytes(std::int32_t value, int count)
+core::Result<Bytes> LongToBytes(std::int32_t value, int count)
 {
     if (count < 0)
-        return Failure::Subscript;
+        return core::Failure::Subscript;
     Bytes bytes(static_cast<std::size_t>(count), 0);
     std::int64_t rest = value;
     for (int i = count; i >= 1; --i) {
@@ -209,7 +241,7 @@ Result<Bytes> LongToBytes(std::int32_t value, int count)
         const std::int64_t weight = std::int64_t{1} << (8 * (i - 1));
         const std::int64_t quotient = rest / weight; // truncates towards zero
         if (quotient < 0 || quotient > 255)
-            return Failure::Overflow;
+            return core::Failure::Overflow;
         bytes[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(quotient);
         rest -= quotient * weight;
     }
@@ -237,17 +269,17 @@ double LeadingNumber(std::string_view text)
     return ScanDecimal(compact, pos).value_or(0.0);
 }
 
-Result<std::int32_t> StrictInteger(std::string_view text)
+core::Result<std::int32_t> StrictInteger(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
-        return Failure::NotANumber;
+        return core::Failure::NotANumber;
     const std::size_t last = text.find_last_not_of(' ');
     const std::string_view number = text.substr(first, last - first + 1);
     std::size_t pos = 0;
     const auto value = ScanDecimal(number, pos);
     if (!value || pos != number.size())
-        return Failure::NotANumber;
+        return core::Failure::NotANumber;
     return RoundToInt32(*value);
 }
 

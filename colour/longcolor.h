@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,9 @@ using LongColor = std::int32_t;
 inline constexpr LongColor White = 0xFFFFFF;
 inline constexpr LongColor Black = 0;
 inline constexpr LongColor NoColor = -1;
+
+// Whether a value is a colour, 0 to 16777215; anything else is no colour.
+constexpr bool IsColor(LongColor value) { return value >= Black && value <= White; }
 
 // Little-endian bytes of a number: bytes[0] is the least significant byte.
 using Bytes = std::vector<std::uint8_t>;
@@ -37,23 +40,23 @@ std::string RgbText(LongColor color);
 // red first; a pair that is not hexadecimal counts 0, an odd last character is a pair of its
 // own, and a fourth pair counts * 16777216, so "#FFFFFF7F" is 2147483647 and "#00000080"
 // overflows.
-Result<LongColor> HexToColor(std::string_view text);
+core::Result<LongColor> HexToColor(std::string_view text);
 
 // "R,G,B" to a colour. Each part is read with LeadingNumber and weighted 256^k; nothing is
 // clamped, so "300,0,0" is 300 and "-1,0,0" is -1. The running sum is rounded (half to even)
 // after each part and overflows outside the 32-bit range.
-Result<LongColor> RgbTextToColor(std::string_view text);
+core::Result<LongColor> RgbTextToColor(std::string_view text);
 
 // A string of hexadecimal digits as a number; 0 for an empty string, for one with any other
 // character, and for one longer than 255 characters. Eight or more digits can overflow.
-Result<std::int32_t> HexToLong(std::string_view text);
+core::Result<std::int32_t> HexToLong(std::string_view text);
 
 // The complementary colour; fails for a value outside 0 to 16777215.
-Result<LongColor> InvertColor(LongColor color);
+core::Result<LongColor> InvertColor(LongColor color);
 
 // The lowest `count` bytes of `value`, least significant first. Fails with Overflow when the
 // value is negative or needs more than `count` bytes.
-Result<Bytes> LongToBytes(std::int32_t value, int count);
+core::Result<Bytes> LongToBytes(std::int32_t value, int count);
 
 // The text without its space characters (tabs and everything else stay).
 std::string Condense(std::string_view text);
@@ -69,9 +72,9 @@ double LeadingNumber(std::string_view text);
 // A whole text as one 32-bit integer: spaces around the number are allowed; the rest must be
 // one decimal number (sign, digits, fraction, exponent as above); a fraction is rounded half
 // to even. Fails with NotANumber for anything else and with Overflow outside the 32-bit range.
-Result<std::int32_t> StrictInteger(std::string_view text);
+core::Result<std::int32_t> StrictInteger(std::string_view text);
 
 // Rounds to the nearest integer, ties to even; fails for NaN and outside the 32-bit range.
-Result<std::int32_t> RoundToInt32(double value);
+core::Result<std::int32_t> RoundToInt32(double value);
 
 } // namespace colour

@@ -7,15 +7,15 @@
 
 namespace image {
 
-using colour::Failure;
+using core::Failure;
 
-colour::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::int32_t &position)
+core::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::int32_t &position)
 {
     if (position < 0 || static_cast<std::size_t>(position) + bytes.size() > buffer.size())
         return Failure::Subscript;
     std::copy(bytes.begin(), bytes.end(), buffer.begin() + position);
     position += static_cast<std::int32_t>(bytes.size());
-    return colour::Done{};
+    return core::Done{};
 }
 
 namespace {
@@ -27,7 +27,7 @@ std::string PathText(const std::filesystem::path &path)
     return std::string(text.begin(), text.end());
 }
 
-colour::Status<WriteError> Fail(const std::filesystem::path &fileName, const std::string &reason)
+core::Status<WriteError> Fail(const std::filesystem::path &fileName, const std::string &reason)
 {
     return WriteError{"Cannot write \"" + PathText(fileName) + "\": " + reason};
 }
@@ -39,7 +39,7 @@ std::string SystemReason(int error)
 
 // Writes the whole buffer to a file that is truncated first; removes the file again when any
 // step fails, so no partial image stays behind.
-colour::Status<WriteError> SaveBuffer(const Buffer &buffer, const std::filesystem::path &fileName)
+core::Status<WriteError> SaveBuffer(const Buffer &buffer, const std::filesystem::path &fileName)
 {
     errno = 0;
 #ifdef _WIN32
@@ -59,7 +59,7 @@ colour::Status<WriteError> SaveBuffer(const Buffer &buffer, const std::filesyste
     if (error == 0)
         error = errno;
     if (written && flushed && closed)
-        return colour::Done{};
+        return core::Done{};
     std::error_code ignored;
     std::filesystem::remove(fileName, ignored);
     return Fail(fileName, SystemReason(error));
@@ -67,7 +67,7 @@ colour::Status<WriteError> SaveBuffer(const Buffer &buffer, const std::filesyste
 
 } // namespace
 
-colour::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
+core::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
                                         const std::filesystem::path &fileName)
 {
     const std::int64_t pixels = std::int64_t{height} * width;

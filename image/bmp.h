@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colour/longcolor.h"
-#include "colour/result.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +23,7 @@ inline constexpr int BmpHeaderSize = 54;
 // Copies `bytes` into `buffer` right after `position`, the count of bytes already written,
 // and advances `position` past them. Fails with Subscript, changing nothing, when they would
 // not fit.
-colour::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::int32_t &position);
+core::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::int32_t &position);
 
 // Writes the 54-byte header of an uncompressed 24-bit BMP image (rows bottom-up, no colour
 // table, 3780 pixels per metre) into the front of `buffer` and saves the whole buffer as the
@@ -31,7 +31,7 @@ colour::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::in
 // 54 + width * height * 3 zero-filled bytes and fills the pixels from index 54 on, as blue,
 // green, red with rows whose length is a multiple of 4 bytes. On failure no file is left at
 // `fileName`.
-colour::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
+core::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
                                         const std::filesystem::path &fileName);
 
 } // namespace image

@@ -2,7 +2,10 @@
 
 #include "frmcolorpicker.h"
 
+#include "pickerconfig.h"
+
 #include "toolkit/colorlabel.h"
+#include "toolkit/qtcolor.h"
 #include "toolkit/picturebox.h"
 
 #include <QColorDialog>
@@ -22,10 +25,10 @@ void frmColorPicker::btDialogClick()
 void frmColorPicker::showAbout()
 {
     const QStringList lines = {
-        QStringLiteral("Zorbel Color Picker"),
-        QStringLiteral("Version " PICKER_VERSION),
-        QStringLiteral("Picks, converts and keeps colors for skin designers."),
-        QStringLiteral("E-mail: " PICKER_AUTHOR_EMAIL),
+        tr("Zorbel Color Picker"),
+        tr("Version %1").arg(QLatin1String(PICKER_VERSION)),
+        tr("Picks, converts and keeps colors for skin designers."),
+        tr("E-mail: %1").arg(QLatin1String(PICKER_AUTHOR_EMAIL)),
     };
-    QMessageBox::information(this, QStringLiteral("About Zorbel Color Picker"), lines.join(QStringLiteral("\r\n")));
+    QMessageBox::information(this, tr("About Zorbel Color Picker"), lines.join(QStringLiteral("\r\n")));
 }

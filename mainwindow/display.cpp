@@ -8,20 +8,11 @@
 #include "toolkit/picturebox.h"
 
 #include <QComboBox>
-#include <QLineEdit>
+#include "toolkit/colorfield.h"
 #include <QRadioButton>
 #include <QScrollBar>
 
 using colour::LongColor;
-
-namespace {
-
-bool IsColor(LongColor color)
-{
-    return color >= 0 && color <= colour::White;
-}
-
-} // namespace
 
 // Shows a colour, reduced to the current depth, in every view. Setting the sliders runs their
 // change handler nested whenever a value changes, which makes the shown colour current; when
@@ -49,7 +40,7 @@ void frmColorPicker::ShowColors(LongColor iCol)
 
     // These follow CurrentColor, not the shown colour; a CurrentColor that is no colour (a
     // four-pair hex entry that moved no slider) leaves them as they were.
-    if (IsColor(CurrentColor))
+    if (colour::IsColor(CurrentColor))
         pcSmall[0]->setBackColor(CurrentColor);
     if (const auto inverted = colour::InvertColor(CurrentColor))
         pcSmall[1]->setBackColor(*inverted);

@@ -14,13 +14,13 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class frmScreen;
 
 namespace toolkit {
+class ColorField;
 class ColorLabel;
 class PictureBox;
 } // namespace toolkit
@@ -68,7 +68,6 @@ public:
     bool PickFromScreen();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -80,7 +79,8 @@ private:
     void createSliderFrame();
     void createButtons();
     void createPalettePanel();
-    void setTabOrder();
+    void arrangeTabOrder();
+    void createHelpKey();
     void ArrangeSmall();
     void centreForDesignedSize();
     void FillColorTables();
@@ -89,13 +89,13 @@ private:
     void pcSmallMouseDown(int Index, int button, int shift);
 
     // valueentry.cpp
-    bool txColKeyPress(int Index, QKeyEvent *event);
     void copyAndConvert(int Index);
     void scColorChange();
     void opModifyClick(int Index);
 
     // slots.cpp
     void lbSlotMouseDown(int Index, int button, int shift);
+    static QString SlotToolTip();
 
     // dialogs.cpp
     void btDialogClick();
@@ -132,7 +132,7 @@ private:
     std::array<toolkit::ColorLabel *, 11> lbSlot{};
     QGroupBox *Frame2 = nullptr;
     std::array<toolkit::ColorLabel *, 3> lbCol{};
-    std::array<QLineEdit *, 3> txCol{};
+    std::array<toolkit::ColorField *, 3> txCol{};
     std::array<QPushButton *, 3> btCopy{};
     QLabel *Label2 = nullptr;
     QComboBox *cbWeb = nullptr;

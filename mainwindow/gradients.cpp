@@ -2,19 +2,17 @@
 
 #include "frmcolorpicker.h"
 
-#include "image/bmp.h"
 #include "palettes/drawing.h"
-#include "palettes/gradientsquare.h"
+#include "palettes/gradientstrip.h"
+#include "palettes/squareimage.h"
 #include "toolkit/busycursor.h"
+#include "toolkit/log.h"
 #include "toolkit/colorlabel.h"
+#include "toolkit/qtcolor.h"
 #include "toolkit/picturebox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QRadioButton>
-#include <QTemporaryFile>
-
-#include <filesystem>
 
 using colour::LongColor;
 
@@ -28,53 +26,19 @@ LongColor WithoutByte3(LongColor color)
 
 } // namespace
 
-// Builds the square for a base colour and makes it the palette area's picture. The pixels go
-// through a BMP file, a private temporary file that is removed again; if any step fails the
-// area keeps its previous picture and a warning says why.
+// Builds the square for a base colour and makes it the palette area's picture; if that fails
+// the area keeps its previous picture and a warning says why.
 void frmColorPicker::ShowGradientPalette(LongColor lMaxColor)
 {
     if (lMaxColor < 0)
         return;
     const toolkit::BusyCursor busy;
-    auto buffer = palettes::GradientSquareBuffer(WithoutByte3(lMaxColor), ColorStep);
-    if (!buffer)
-        return;
-
-    // Qt names no temporary folder when TMPDIR is not one; a file name built on that would land
-    // in the root folder.
-    const QString folder = QDir::tempPath();
-    if (folder.isEmpty()) {
-        qWarning("Cannot create a temporary file: \"%s\" is no usable folder",
-                 qPrintable(qEnvironmentVariable("TMPDIR")));
+    const auto square = palettes::GradientSquareImage(lMaxColor, ColorStep);
+    if (!square) {
+        qCWarning(lcPicker, "%ls", qUtf16Printable(square.error()));
         return;
     }
-    QTemporaryFile file(folder + QStringLiteral("/cppal-XXXXXX.bmp"));
-    if (!file.open()) {
-        qWarning("Cannot create a temporary file in \"%s\": %s", qPrintable(folder),
-                 qPrintable(file.errorString()));
-        return;
-    }
-    const QString path = file.fileName();
-    file.close();
-
-    // UTF-16 to a path is right on every system, whatever its encoding of file names.
-    const auto written = image::WriteBmpFile(palettes::GradientSquareSide, palettes::GradientSquareSide, *buffer,
-                                             std::filesystem::path(path.toStdU16String()));
-    if (!written) {
-        qWarning("%s", written.error().message.c_str());
-        return;
-    }
-    QImage square;
-    const bool loaded = square.load(path, "BMP");
-    if (!file.remove()) {
-        qWarning("Cannot delete \"%s\": %s", qPrintable(path), qPrintable(file.errorString()));
-        return;
-    }
-    if (!loaded) {
-        qWarning("Cannot read the image \"%s\" back", qPrintable(path));
-        return;
-    }
-    pcMain->setPicture(square);
+    pcMain->setPicture(*square);
 }
 
 // Draws a strip from one colour to another across the big swatch, over the right-hand colour

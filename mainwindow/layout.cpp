@@ -7,7 +7,9 @@
 #include "resources/pictures.h"
 #include "screenpick/frmscreen.h"
 #include "screenpick/screenapi.h"
+#include "toolkit/colorfield.h"
 #include "toolkit/colorlabel.h"
+#include "toolkit/qtcolor.h"
 #include "toolkit/mousecodes.h"
 #include "toolkit/picturebox.h"
 #include "toolkit/twips.h"
@@ -17,8 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -28,6 +29,7 @@
 #include <map>
 
 using colour::LongColor;
+using toolkit::ColorField;
 using toolkit::ColorLabel;
 using toolkit::PictureBox;
 using toolkit::TwipsRect;
@@ -40,8 +42,14 @@ constexpr int DesignedInnerHeight = 4440;
 constexpr int FramePixels = 3;
 constexpr int DesignedWidth = DesignedInnerWidth + 2 * FramePixels * toolkit::TwipsPerPixel;
 
-const char *const SlotToolTip = "Right-click to remember, left-click to retrieve";
-const char *const GradientToolTip = "Shift + click to make a gradient";
+// What typing may put into each field: decimal, #RRGGBB, R,G,B.
+const QString AllowedCharacters[] = {
+    QStringLiteral("0123456789"),
+    QStringLiteral("#0123456789abcdefABCDEF"),
+    QStringLiteral("0123456789,"),
+};
+
+const char *const GradientToolTip = QT_TR_NOOP("Shift + click to make a gradient");
 
 template <typename Widget>
 Widget *Place(Widget *widget, const QString &name, int left, int top, int width, int height)
@@ -69,16 +77,14 @@ frmColorPicker::frmColorPicker(QWidget *parent)
     , m_screenCapture(screenpick::CaptureScreen)
 {
     setObjectName(QStringLiteral("frmColorPicker"));
-    setWindowTitle(QStringLiteral(" Kelvrin Skin Dev Color Picker"));
+    setWindowTitle(tr(" Kelvrin Skin Dev Color Picker"));
     setWindowIcon(resources::WindowIcon());
     // The layout is fixed in twips; a small, narrow font keeps every text inside its control.
     setFont(QFont(QStringLiteral("Arial"), 8));
     setWidth(DesignedWidth);
     createControls();
-    setTabOrder();
-    // Sees F1 whichever control has the focus, and the text fields' keys and focus: one
-    // application-wide filter, so that each event passes it once.
-    qApp->installEventFilter(this);
+    arrangeTabOrder();
+    createHelpKey();
 }
 
 frmColorPicker::~frmColorPicker()
@@ -110,7 +116,7 @@ void frmColorPicker::createControls()
 
 void frmColorPicker::createColorDisplay()
 {
-    lbGetColor = Place(new QLabel(QStringLiteral("Color:"), this), QStringLiteral("lbGetColor"), 45, 90, 510, 330);
+    lbGetColor = Place(new QLabel(tr("Color:"), this), QStringLiteral("lbGetColor"), 45, 90, 510, 330);
 
     lbColor = new PictureBox(QSize(256, 39), 2, this);
     lbColor->move(TwipsRect(585, 45, 0, 0).topLeft());
@@ -120,7 +126,8 @@ void frmColorPicker::createColorDisplay()
     connect(lbColor, &PictureBox::mousePressed, this,
             [this](int, int, QPointF position) { lbColorMouseDown(position); });
 
-    const char *const toolTips[] = {"Current color", "Invert color", "White", "Black"};
+    const char *const toolTips[] = {QT_TR_NOOP("Current color"), QT_TR_NOOP("Invert color"), QT_TR_NOOP("White"),
+                                    QT_TR_NOOP("Black")};
     const LongColor colors[] = {SystemColor(QPalette::Base), SystemColor(QPalette::Base), colour::White,
                                 colour::Black};
     const QPoint corners[] = {{0, 0}, {0, 360}, {3645, 0}, {3645, 405}};
@@ -132,7 +139,7 @@ void frmColorPicker::createColorDisplay()
         swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
         swatch->setLineWidth(1);
         swatch->setBackColor(colors[i]);
-        swatch->setToolTip(QLatin1String(toolTips[i]));
+        swatch->setToolTip(tr(toolTips[i]));
         connect(swatch, &ColorLabel::mousePressed, this,
                 [this, i](int button, int shift) { pcSmallMouseDown(i, button, shift); });
         pcSmall[i] = swatch;
@@ -141,7 +148,7 @@ void frmColorPicker::createColorDisplay()
 
 void frmColorPicker::createSlots()
 {
-    Label1 = Place(new QLabel(QStringLiteral("Slots:"), this), QStringLiteral("Label1"), 60, 825, 465, 285);
+    Label1 = Place(new QLabel(tr("Slots:"), this), QStringLiteral("Label1"), 60, 825, 465, 285);
     for (int i = 0; i < int(lbSlot.size()); ++i) {
         const int left = i < 10 ? 600 + 360 * i : 4185;
         auto *slot = Place(new ColorLabel(QStringLiteral("1"), this), Indexed("lbSlot", i), left, 810, 300, 285);
@@ -151,7 +158,7 @@ void frmColorPicker::createSlots()
         slot->setBackColor(SystemColor(QPalette::Base));
         slot->setCursor(resources::PickCursor());
         if (i == 0)
-            slot->setToolTip(QLatin1String(SlotToolTip));
+            slot->setToolTip(SlotToolTip());
         connect(slot, &ColorLabel::mousePressed, this,
                 [this, i](int button, int shift) { lbSlotMouseDown(i, button, shift); });
         lbSlot[i] = slot;
@@ -161,19 +168,24 @@ void frmColorPicker::createSlots()
 void frmColorPicker::createEntryFrame()
 {
     Frame2 = Place(new QGroupBox(this), QStringLiteral("Frame2"), 45, 1215, 2220, 2355);
-    const char *const captions[] = {"&Long:", "&Hex:", "&RGB:"};
+    const char *const captions[] = {QT_TR_NOOP("&Long:"), QT_TR_NOOP("&Hex:"), QT_TR_NOOP("&RGB:")};
     const int tops[] = {225, 630, 1035};
     for (int i = 0; i < 3; ++i) {
         const int top = tops[i];
-        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame2), Indexed("lbCol", i), 90, top + 45,
+        auto *label = Place(new ColorLabel(tr(captions[i]), Frame2), Indexed("lbCol", i), 90, top + 45,
                             i == 2 ? 645 : 600, i == 2 ? 330 : 285);
         label->setAutoFillBackground(false);
-        auto *field = Place(new QLineEdit(QStringLiteral("0"), Frame2), Indexed("txCol", i), i == 1 ? 570 : 585, top,
-                            1095, 330);
+        auto *field = Place(new ColorField(AllowedCharacters[i], Frame2), Indexed("txCol", i), i == 1 ? 570 : 585,
+                            top, 1095, 330);
+        field->setText(QStringLiteral("0"));
+        connect(field, &ColorField::entered, this, [this, i] {
+            SetColors(i);
+            SelectAll(i);
+        });
         label->setBuddy(field);
-        auto *copy = Place(new QPushButton(QStringLiteral("&%1").arg(i + 1), Frame2), Indexed("btCopy", i), 1695, top,
+        auto *copy = Place(new QPushButton(tr("&%1").arg(i + 1), Frame2), Indexed("btCopy", i), 1695, top,
                            420, 330);
-        copy->setToolTip(QStringLiteral("Copy to Clipboard / Convert"));
+        copy->setToolTip(tr("Copy to Clipboard / Convert"));
         connect(label, &ColorLabel::clicked, this, [this, i] { copyAndConvert(i); });
         connect(copy, &QPushButton::clicked, this, [this, i] { copyAndConvert(i); });
         lbCol[i] = label;
@@ -181,11 +193,11 @@ void frmColorPicker::createEntryFrame()
         btCopy[i] = copy;
     }
 
-    Label2 = Place(new QLabel(QStringLiteral("&IE 4+"), Frame2), QStringLiteral("Label2"), 90, 1485, 420, 195);
+    Label2 = Place(new QLabel(tr("&IE 4+"), Frame2), QStringLiteral("Label2"), 90, 1485, 420, 195);
     cbWeb = Place(new QComboBox(Frame2), QStringLiteral("cbWeb"), 585, 1440, 1545, 315);
     cbWeb->setEditable(false);
     cbWeb->setMaxVisibleItems(20);
-    cbWeb->setToolTip(QStringLiteral("Lists the colors supported by Internet Explorer 4+"));
+    cbWeb->setToolTip(tr("Lists the colors supported by Internet Explorer 4+"));
     Label2->setBuddy(cbWeb);
     connect(cbWeb, &QComboBox::currentIndexChanged, this, [this] { cbWebClick(); });
 }
@@ -193,14 +205,14 @@ void frmColorPicker::createEntryFrame()
 void frmColorPicker::createSliderFrame()
 {
     Frame1 = Place(new QGroupBox(this), QStringLiteral("Frame1"), 2340, 1215, 2220, 2355);
-    const char *const captions[] = {"R", "G", "B"};
+    const char *const captions[] = {QT_TR_NOOP("R"), QT_TR_NOOP("G"), QT_TR_NOOP("B")};
     const LongColor backgrounds[] = {colour::Compose(255, 0, 0), colour::Compose(0, 255, 0), colour::Compose(0, 0, 255)};
     QFont channelFont(QStringLiteral("Arial"));
     channelFont.setPointSizeF(8.25);
     channelFont.setBold(true);
     for (int i = 0; i < 3; ++i) {
         const int top = 315 + 450 * i;
-        auto *label = Place(new ColorLabel(QLatin1String(captions[i]), Frame1), Indexed("lbRGB", i), 90, top, 510, 240);
+        auto *label = Place(new ColorLabel(tr(captions[i]), Frame1), Indexed("lbRGB", i), 90, top, 510, 240);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(channelFont);
         label->setBackColor(backgrounds[i]);
@@ -217,9 +229,9 @@ void frmColorPicker::createSliderFrame()
     }
 
     opModifyGroup = new QButtonGroup(this);
-    const char *const depths[] = {"24-bit color", "16-bit color", "Web safe color"};
+    const char *const depths[] = {QT_TR_NOOP("24-bit color"), QT_TR_NOOP("16-bit color"), QT_TR_NOOP("Web safe color")};
     for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(QLatin1String(depths[i]), Frame1), Indexed("opModify", i), 90,
+        auto *option = Place(new QRadioButton(tr(depths[i]), Frame1), Indexed("opModify", i), 90,
                              1620 + 225 * i, 1995, 240);
         opModifyGroup->addButton(option, i);
         connect(option, &QRadioButton::clicked, this, [this, i] { opModifyClick(i); });
@@ -230,10 +242,10 @@ void frmColorPicker::createSliderFrame()
 
 void frmColorPicker::createButtons()
 {
-    btPick = Place(new QPushButton(QStringLiteral("&Pick from screen"), this), QStringLiteral("btPick"), 45, 3600, 2175, 375);
-    btDialog = Place(new QPushButton(QStringLiteral("Color &dialog..."), this), QStringLiteral("btDialog"), 45, 4005, 2175, 375);
-    btPalette = Place(new QPushButton(QStringLiteral("Pale&tte >>>"), this), QStringLiteral("btPalette"), 2565, 3600, 1995, 375);
-    btExit = Place(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("btExit"), 2565, 4005, 1995, 375);
+    btPick = Place(new QPushButton(tr("&Pick from screen"), this), QStringLiteral("btPick"), 45, 3600, 2175, 375);
+    btDialog = Place(new QPushButton(tr("Color &dialog..."), this), QStringLiteral("btDialog"), 45, 4005, 2175, 375);
+    btPalette = Place(new QPushButton(tr("Pale&tte >>>"), this), QStringLiteral("btPalette"), 2565, 3600, 1995, 375);
+    btExit = Place(new QPushButton(tr("E&xit"), this), QStringLiteral("btExit"), 2565, 4005, 1995, 375);
     connect(btPick, &QPushButton::clicked, this, &frmColorPicker::btPickClick);
     connect(btDialog, &QPushButton::clicked, this, &frmColorPicker::btDialogClick);
     connect(btPalette, &QPushButton::clicked, this, &frmColorPicker::btPaletteClick);
@@ -245,7 +257,7 @@ void frmColorPicker::createPalettePanel()
     pcMain = new PictureBox(QSize(256, 256), 2, this);
     pcMain->move(TwipsRect(4635, 45, 0, 0).topLeft());
     pcMain->setObjectName(QStringLiteral("pcMain"));
-    pcMain->setToolTip(QLatin1String(GradientToolTip));
+    pcMain->setToolTip(tr(GradientToolTip));
     pcMain->setCursor(resources::PickCursor());
     connect(pcMain, &PictureBox::mousePressed, this, &frmColorPicker::pcMainMouseDown);
     connect(pcMain, &PictureBox::mouseMoved, this, [this](int, int, QPointF position) { pcMainMouseMove(position); });
@@ -255,17 +267,17 @@ void frmColorPicker::createPalettePanel()
     pcVertical->move(TwipsRect(8640, 45, 0, 0).topLeft());
     pcVertical->setObjectName(QStringLiteral("pcVertical"));
     pcVertical->setPicture(resources::HueBarImage());
-    pcVertical->setToolTip(QLatin1String(GradientToolTip));
+    pcVertical->setToolTip(tr(GradientToolTip));
     pcVertical->setCursor(resources::PickCursor());
     connect(pcVertical, &PictureBox::mouseReleased, this,
             [this](int, int shift, QPointF position) { pcVerticalMouseUp(shift, position); });
 
     opPalGroup = new QButtonGroup(this);
-    const char *const captions[] = {"Gradient", "PC / MAC", "IExplorer 4+"};
+    const char *const captions[] = {QT_TR_NOOP("Gradient"), QT_TR_NOOP("PC / MAC"), QT_TR_NOOP("IExplorer 4+")};
     const int lefts[] = {4680, 5850, 7020};
     const int widths[] = {1050, 1095, 1185};
     for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(QLatin1String(captions[i]), this), Indexed("opPal", i), lefts[i], 4185,
+        auto *option = Place(new QRadioButton(tr(captions[i]), this), Indexed("opPal", i), lefts[i], 4185,
                              widths[i], 195);
         opPalGroup->addButton(option, i);
         connect(option, &QRadioButton::clicked, this, [this, i] { opPalClick(i); });
@@ -275,7 +287,7 @@ void frmColorPicker::createPalettePanel()
 }
 
 // Keyboard focus follows the designed tab indexes.
-void frmColorPicker::setTabOrder()
+void frmColorPicker::arrangeTabOrder()
 {
     const std::map<int, QWidget *> order = {
         {2, txCol[0]}, {4, txCol[1]}, {6, txCol[2]}, {8, cbWeb}, {9, btPick},
@@ -289,6 +301,26 @@ void frmColorPicker::setTabOrder()
             QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
+}
+
+// F1 shows the About box from any control of this window, whatever modifier keys are held;
+// keys typed in other windows never reach it.
+void frmColorPicker::createHelpKey()
+{
+    auto *help = new QAction(this);
+    QList<QKeySequence> keys;
+    for (int held = 0; held < 16; ++held) {
+        Qt::KeyboardModifiers modifiers;
+        modifiers.setFlag(Qt::ShiftModifier, held & 1);
+        modifiers.setFlag(Qt::ControlModifier, held & 2);
+        modifiers.setFlag(Qt::AltModifier, held & 4);
+        modifiers.setFlag(Qt::MetaModifier, held & 8);
+        keys.append(QKeySequence(QKeyCombination(modifiers, Qt::Key_F1)));
+    }
+    help->setShortcuts(keys);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, &frmColorPicker::showAbout);
+    addAction(help);
 }
 
 // Lines the four small swatches up in one row at the top right of the big swatch, one pixel
@@ -348,25 +380,4 @@ void frmColorPicker::closeEvent(QCloseEvent *event)
 bool frmColorPicker::isGradientChosen() const
 {
     return opPal[0]->isChecked();
-}
-
-// Sees every key of the window before the focused control does (for F1), and the text fields'
-// keys and focus.
-bool frmColorPicker::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        QWidget *focused = focusWidget();
-        const bool firstDelivery = watched == (focused ? focused : static_cast<QObject *>(this));
-        if (firstDelivery && isActiveWindow() && keyEvent->key() == Qt::Key_F1)
-            showAbout();
-        for (int i = 0; i < 3; ++i)
-            if (watched == txCol[i])
-                return txColKeyPress(i, keyEvent);
-    } else if (event->type() == QEvent::FocusIn) {
-        for (int i = 0; i < 3; ++i)
-            if (watched == txCol[i])
-                SelectAll(i);
-    }
-    return QWidget::eventFilter(watched, event);
 }

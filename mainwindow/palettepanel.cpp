@@ -20,11 +20,11 @@ void frmColorPicker::btPaletteClick()
 {
     if (Width() == PanelOpenWidth) {
         setWidth(PanelClosedWidth);
-        btPalette->setText(QStringLiteral("&Palette >>>"));
+        btPalette->setText(tr("&Palette >>>"));
         return;
     }
     setWidth(PanelOpenWidth);
-    btPalette->setText(QStringLiteral("&Palette <<<"));
+    btPalette->setText(tr("&Palette <<<"));
     if (isGradientChosen())
         ShowGradientPalette(CurrentColor);
 }

@@ -5,6 +5,7 @@
 #include "toolkit/colorlabel.h"
 #include "toolkit/mousecodes.h"
 #include "toolkit/picturebox.h"
+#include "toolkit/log.h"
 #include "toolkit/settingsstore.h"
 
 #include <QRadioButton>
@@ -35,12 +36,17 @@ LongColor StoredColor(const QString &text)
 
 } // namespace
 
+QString frmColorPicker::SlotToolTip()
+{
+    return tr("Right-click to remember, left-click to retrieve");
+}
+
 void frmColorPicker::GetSlots()
 {
     const toolkit::SettingsStore store;
     for (int i = 0; i < int(lbSlot.size()); ++i) {
         lbSlot[i]->setText(QStringLiteral(" "));
-        lbSlot[i]->setToolTip(QStringLiteral("Right-click to remember, left-click to retrieve"));
+        lbSlot[i]->setToolTip(SlotToolTip());
         const QString stored = store.read(Section, SlotKey(i), QString::number(colour::White));
         lbSlot[i]->setBackColor(StoredColor(stored));
     }
@@ -52,9 +58,8 @@ void frmColorPicker::SaveSlots()
     toolkit::SettingsStore store;
     for (int i = 0; i < int(lbSlot.size()); ++i)
         store.write(Section, SlotKey(i), QString::number(lbSlot[i]->backColor()));
-    QString reason;
-    if (!store.sync(&reason))
-        qWarning("The memory slots could not be saved: %s", qPrintable(reason));
+    if (const auto synced = store.sync(); !synced)
+        qCWarning(lcPicker, "The memory slots could not be saved: %ls", qUtf16Printable(synced.error()));
 }
 
 // Any button but the left stores the shown colour; the left retrieves, or with Shift alone

@@ -9,13 +9,12 @@ namespace palettes {
 
 namespace {
 
-using colour::Failure;
+using core::Failure;
+using colour::IsColor;
 using colour::LongColor;
 
 constexpr int MaxChannel = 255;
 constexpr int FullMix = MaxChannel * MaxChannel;
-
-constexpr bool IsColor(LongColor color) { return color >= colour::Black && color <= colour::White; }
 
 // Channel value of the pixel in BMP row `bmpRow` (0 at the bottom) and column x, before depth
 // reduction: i * x * C / 65025 + (255 - x) rounded to the nearest integer. The odd divisor
@@ -28,7 +27,7 @@ constexpr int ChannelValue(int channel, int x, int bmpRow)
 // ReduceChannel of every channel value, looked up per pixel instead of computed 196608 times.
 using ReductionTable = std::array<std::uint8_t, MaxChannel + 1>;
 
-colour::Result<ReductionTable> MakeReductionTable(int colorStep)
+core::Result<ReductionTable> MakeReductionTable(int colorStep)
 {
     ReductionTable table{};
     for (int value = 0; value <= MaxChannel; ++value) {
@@ -42,7 +41,7 @@ colour::Result<ReductionTable> MakeReductionTable(int colorStep)
 
 } // namespace
 
-colour::Result<LongColor> GradientSquarePixel(LongColor base, int x, int y, int colorStep)
+core::Result<LongColor> GradientSquarePixel(LongColor base, int x, int y, int colorStep)
 {
     if (!IsColor(base))
         return Failure::Overflow;
@@ -57,7 +56,7 @@ colour::Result<LongColor> GradientSquarePixel(LongColor base, int x, int y, int 
     return colour::Compose(*red, *green, *blue);
 }
 
-colour::Result<image::Buffer> GradientSquareBuffer(LongColor base, int colorStep)
+core::Result<image::Buffer> GradientSquareBuffer(LongColor base, int colorStep)
 {
     if (!IsColor(base))
         return Failure::Overflow;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colour/longcolor.h"
-#include "colour/result.h"
+#include "core/result.h"
 #include "image/bmp.h"
 
 #include <cstddef>
@@ -19,12 +19,12 @@ inline constexpr std::size_t GradientSquareBufferSize =
 // i * x * C / 65025 + (255 - x) rounded to the nearest integer, where i = 255 - y.
 // Fails with Overflow for a base colour outside 0 to 16777215 or a step below 1, and with
 // Subscript for a pixel outside the square.
-colour::Result<colour::LongColor> GradientSquarePixel(colour::LongColor base, int x, int y,
+core::Result<colour::LongColor> GradientSquarePixel(colour::LongColor base, int x, int y,
                                                       int colorStep);
 
 // A zero-filled buffer of GradientSquareBufferSize bytes holding the whole square from index
 // 54 on as a 24-bit BMP image: rows bottom-up, each pixel blue, green, red. The header is
 // left to image::WriteBmpFile(256, 256, buffer, path). Fails as GradientSquarePixel does.
-colour::Result<image::Buffer> GradientSquareBuffer(colour::LongColor base, int colorStep);
+core::Result<image::Buffer> GradientSquareBuffer(colour::LongColor base, int colorStep);
 
 } // namespace palettes

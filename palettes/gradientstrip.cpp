@@ -9,7 +9,7 @@ namespace palettes {
 
 namespace {
 
-using colour::Failure;
+using core::Failure;
 using colour::LongColor;
 
 constexpr int Last = GradientStripColumnCount - 1;
@@ -26,10 +26,9 @@ constexpr int LabelOffset = 6; // the label starts this far left of its pass pos
 
 } // namespace
 
-colour::Result<StripColors> GradientStripColors(LongColor left, LongColor right, int colorStep)
+core::Result<StripColors> GradientStripColors(LongColor left, LongColor right, int colorStep)
 {
-    const auto isColor = [](LongColor c) { return c >= colour::Black && c <= colour::White; };
-    if (!isColor(left) || !isColor(right))
+    if (!colour::IsColor(left) || !colour::IsColor(right))
         return Failure::Overflow;
     StripColors colors{};
     for (int i = 0; i <= Last; ++i) {
@@ -41,7 +40,7 @@ colour::Result<StripColors> GradientStripColors(LongColor left, LongColor right,
     return colors;
 }
 
-colour::Result<Ruler> RulerGeometry(float width, float height)
+core::Result<Ruler> RulerGeometry(float width, float height)
 {
     if (!std::isfinite(height))
         return Failure::Overflow;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colour/longcolor.h"
-#include "colour/result.h"
+#include "core/result.h"
 
 #include <array>
 #include <vector>
@@ -17,7 +17,7 @@ using StripColors = std::array<colour::LongColor, GradientStripColumnCount>;
 // channel, reduced to the depth `colorStep` with ReduceColor. Column 0 is `left` and column
 // 255 is `right`, both reduced. Fails with Overflow when either colour lies outside 0 to
 // 16777215.
-colour::Result<StripColors> GradientStripColors(colour::LongColor left, colour::LongColor right,
+core::Result<StripColors> GradientStripColors(colour::LongColor left, colour::LongColor right,
                                                 int colorStep);
 
 // One pass of the ruler: a tick from (tickX, tickTop) to (tickX, baseline), and the label
@@ -41,6 +41,6 @@ struct Ruler {
 
 // Fails with Overflow for a size that is not a finite number or does not fit 32 bits when
 // rounded.
-colour::Result<Ruler> RulerGeometry(float width, float height);
+core::Result<Ruler> RulerGeometry(float width, float height);
 
 } // namespace palettes

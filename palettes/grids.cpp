@@ -18,10 +18,10 @@ CellCorners CellRectangle(CellSize size, Cell cell)
             {size.width * (column + 1.0f), size.height * (row + 1.0f)}};
 }
 
-colour::Result<Cell> CellOfEntry(const GridLayout &grid, int entry)
+core::Result<Cell> CellOfEntry(const GridLayout &grid, int entry)
 {
     if (entry < 1 || entry > grid.cellsDrawn || entry > grid.columns * grid.rows)
-        return colour::Failure::Subscript;
+        return core::Failure::Subscript;
     const int index = entry - 1;
     if (grid.order == VisitOrder::RowByRow)
         return Cell{index % grid.columns, index / grid.columns};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/result.h"
+#include "core/result.h"
 
 namespace palettes {
 
@@ -51,6 +51,6 @@ CellCorners CellRectangle(CellSize size, Cell cell);
 
 // The cell that shows entry `entry`, counted from 1. Fails with Subscript for an entry that
 // the grid does not show.
-colour::Result<Cell> CellOfEntry(const GridLayout &grid, int entry);
+core::Result<Cell> CellOfEntry(const GridLayout &grid, int entry);
 
 } // namespace palettes

@@ -2,11 +2,11 @@
 
 namespace palettes {
 
-colour::Result<colour::LongColor> HueBarColor(int y)
+core::Result<colour::LongColor> HueBarColor(int y)
 {
     using colour::Compose;
     if (y < 0 || y >= HueBarRows)
-        return colour::Failure::Subscript;
+        return core::Failure::Subscript;
     if (y <= 41)
         return Compose(255, 0, 6 * y);
     if (y == 42)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colour/longcolor.h"
-#include "colour/result.h"
+#include "core/result.h"
 
 namespace palettes {
 
@@ -11,6 +11,6 @@ namespace palettes {
 inline constexpr int HueBarRows = 256;
 
 // The colour of row `row`, 0 at the top. Fails with Subscript outside 0 to 255.
-colour::Result<colour::LongColor> HueBarColor(int row);
+core::Result<colour::LongColor> HueBarColor(int row);
 
 } // namespace palettes

@@ -1,6 +1,7 @@
 #include "frmscreen.h"
 
 #include "toolkit/colorlabel.h"
+#include "toolkit/qtcolor.h"
 
 #include <QMouseEvent>
 #include <QPainter>

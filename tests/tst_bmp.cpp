@@ -59,7 +59,7 @@ void TestBmp::appendBytesOutsideTheBuffer()
     std::int32_t position = 2;
     const auto appended = AppendBytes(buffer, {9, 9, 9}, position);
     QVERIFY(!appended);
-    QCOMPARE(appended.error(), colour::Failure::Subscript);
+    QCOMPARE(appended.error(), core::Failure::Subscript);
     QCOMPARE(position, 2);
     QCOMPARE(buffer, (Buffer{0, 0, 0, 0}));
 }

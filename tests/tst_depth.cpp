@@ -5,6 +5,7 @@
 #include <set>
 
 using namespace colour;
+using namespace core;
 
 class TestDepth : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include "pickerfixture.h"
 #include "testenvironment.h"
+#include "toolkit/qtcolor.h"
 
 #include "colour/longcolor.h"
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 using namespace colour;
+using namespace core;
 using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)

@@ -1,5 +1,6 @@
 #include "pickerfixture.h"
 #include "testenvironment.h"
+#include "toolkit/qtcolor.h"
 
 #include "colour/longcolor.h"
 

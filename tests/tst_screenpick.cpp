@@ -4,6 +4,7 @@
 
 #include "pickerfixture.h"
 #include "testenvironment.h"
+#include "toolkit/qtcolor.h"
 
 #include "resources/pictures.h"
 #include "screenpick/screenapi.h"

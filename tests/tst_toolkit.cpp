@@ -2,6 +2,7 @@
 
 #include "toolkit/busycursor.h"
 #include "toolkit/colorlabel.h"
+#include "toolkit/qtcolor.h"
 #include "toolkit/mousecodes.h"
 #include "toolkit/picturebox.h"
 #include "toolkit/settingsstore.h"
@@ -504,8 +505,8 @@ void TestToolkit::settingsRoundTripInOwnFolder()
                             QStringLiteral("16777215")),
                  QStringLiteral("16777215"));
         store.write(QStringLiteral("Slots"), QStringLiteral("Color3"), QStringLiteral("33023"));
-        QString reason;
-        QVERIFY2(store.sync(&reason), qPrintable(reason));
+        const auto synced = store.sync();
+        QVERIFY2(synced, qPrintable(synced ? QString() : synced.error()));
     }
     SettingsStore reopened;
     QCOMPARE(reopened.read(QStringLiteral("Slots"), QStringLiteral("Color3"), QString()),
@@ -533,10 +534,10 @@ void TestToolkit::settingsSyncFailureNamesFileAndReason()
 
     SettingsStore store;
     store.write(QStringLiteral("Slots"), QStringLiteral("Color0"), QStringLiteral("0"));
-    QString reason;
-    const bool written = store.sync(&reason);
+    const auto synced = store.sync();
     QDir(fileName).removeRecursively();
-    QVERIFY(!written);
+    QVERIFY(!synced);
+    const QString reason = synced.error();
     QVERIFY2(reason.contains(fileName) && reason.contains(QStringLiteral("access error")),
              qPrintable(reason));
 }

@@ -1,6 +1,7 @@
 #include "colorlabel.h"
 
 #include "mousecodes.h"
+#include "qtcolor.h"
 
 #include <QMouseEvent>
 
@@ -58,21 +59,6 @@ void ColorLabel::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QLabel::mouseReleaseEvent(event);
-}
-
-QColor ToQColor(colour::LongColor color)
-{
-    if (color < 0)
-        return QColor();
-    return QColor(colour::RedOf(color), colour::GreenOf(color), colour::BlueOf(color));
-}
-
-colour::LongColor FromQColor(const QColor &color)
-{
-    if (!color.isValid())
-        return colour::NoColor;
-    const QColor rgb = color.toRgb();
-    return colour::Compose(rgb.red(), rgb.green(), rgb.blue());
 }
 
 } // namespace toolkit

@@ -31,9 +31,4 @@ private:
     colour::LongColor m_backColor = colour::NoColor;
 };
 
-// The Qt colour of a LongColor (its low 24 bits; an invalid QColor for a negative one), and
-// back (NoColor for an invalid QColor).
-QColor ToQColor(colour::LongColor color);
-colour::LongColor FromQColor(const QColor &color);
-
 } // namespace toolkit

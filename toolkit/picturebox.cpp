@@ -1,6 +1,6 @@
 #include "picturebox.h"
 
-#include "colorlabel.h"
+#include "qtcolor.h"
 #include "mousecodes.h"
 
 #include <QMouseEvent>

@@ -27,13 +27,13 @@ void SettingsStore::write(const QString &section, const QString &key, const QStr
     m_settings.setValue(KeyPath(section, key), value);
 }
 
-bool SettingsStore::sync(QString *reason)
+core::Status<QString> SettingsStore::sync()
 {
     m_settings.sync();
     QString problem;
     switch (m_settings.status()) {
     case QSettings::NoError:
-        return true;
+        return core::Done{};
     case QSettings::AccessError:
         problem = QStringLiteral("access error");
         break;
@@ -41,9 +41,7 @@ bool SettingsStore::sync(QString *reason)
         problem = QStringLiteral("format error");
         break;
     }
-    if (reason)
-        *reason = QStringLiteral("%1: %2").arg(m_settings.fileName(), problem);
-    return false;
+    return QStringLiteral("%1: %2").arg(m_settings.fileName(), problem);
 }
 
 } // namespace toolkit

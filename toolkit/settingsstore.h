@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -14,8 +16,8 @@ public:
     // The stored text, or `defaultValue` when nothing is stored under the key.
     QString read(const QString &section, const QString &key, const QString &defaultValue) const;
     void write(const QString &section, const QString &key, const QString &value);
-    // Writes pending changes out. On failure returns false and, if given, sets `reason`.
-    bool sync(QString *reason = nullptr);
+    // Writes pending changes out. A failure names the file and the problem.
+    core::Status<QString> sync();
 
 private:
     QSettings m_settings;
