@@ -11,18 +11,21 @@ namespace {
 
 constexpr double TwoTo31 = 2147483648.0;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-int HexDigitValue(char c)
+int HexDigitValue(char32_t c)
 {
     if (IsDigit(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+        return static_cast<int>(c - U'0');
+    if (c >= U'A' && c <= U'F')
+        return static_cast<int>(c - U'A') + 10;
+    if (c >= U'a' && c <= U'f')
+        return static_cast<int>(c - U'a') + 10;
     return -1;
 }
+
+// A character already known to be one of the ASCII characters of a number.
+char Ascii(char32_t c) { return static_cast<char>(c); }
 
 // A decimal number as read from a text: the mantissa as std::from_chars takes it (sign, digits,
 // point), the exponent written after it, and the decimal magnitude of the leading significant
@@ -35,60 +38,60 @@ struct DecimalNumber {
     long long exponent = 0;
 };
 
-void ReadSign(std::string_view s, std::size_t &i, DecimalNumber &number)
+void ReadSign(TextView s, std::size_t &i, DecimalNumber &number)
 {
-    if (i >= s.size() || (s[i] != '+' && s[i] != '-'))
+    if (i >= s.size() || (s[i] != U'+' && s[i] != U'-'))
         return;
-    if (s[i] == '-')
+    if (s[i] == U'-')
         number.mantissa += '-';
     ++i;
 }
 
-void ReadIntegerDigits(std::string_view s, std::size_t &i, DecimalNumber &number)
+void ReadIntegerDigits(TextView s, std::size_t &i, DecimalNumber &number)
 {
     for (; i < s.size() && IsDigit(s[i]); ++i) {
-        if (s[i] != '0' || number.seenSignificant) {
+        if (s[i] != U'0' || number.seenSignificant) {
             number.seenSignificant = true;
             ++number.magnitude;
         }
-        number.mantissa += s[i];
+        number.mantissa += Ascii(s[i]);
         number.anyDigit = true;
     }
 }
 
-void ReadFraction(std::string_view s, std::size_t &i, DecimalNumber &number)
+void ReadFraction(TextView s, std::size_t &i, DecimalNumber &number)
 {
-    if (i >= s.size() || s[i] != '.')
+    if (i >= s.size() || s[i] != U'.')
         return;
-    number.mantissa += s[i++];
+    number.mantissa += Ascii(s[i++]);
     for (; i < s.size() && IsDigit(s[i]); ++i) {
         if (!number.seenSignificant) {
-            if (s[i] == '0')
+            if (s[i] == U'0')
                 --number.magnitude;
             else
                 number.seenSignificant = true;
         }
-        number.mantissa += s[i];
+        number.mantissa += Ascii(s[i]);
         number.anyDigit = true;
     }
 }
 
 // An exponent (E or D, optional sign, digits) is read only when digits follow; otherwise `i`
 // stays before the letter, which then ends the number.
-void ReadExponent(std::string_view s, std::size_t &i, DecimalNumber &number)
+void ReadExponent(TextView s, std::size_t &i, DecimalNumber &number)
 {
-    if (i >= s.size() || (s[i] != 'E' && s[i] != 'e' && s[i] != 'D' && s[i] != 'd'))
+    if (i >= s.size() || (s[i] != U'E' && s[i] != U'e' && s[i] != U'D' && s[i] != U'd'))
         return;
     std::size_t j = i + 1;
     bool negative = false;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-        negative = s[j++] == '-';
+    if (j < s.size() && (s[j] == U'+' || s[j] == U'-'))
+        negative = s[j++] == U'-';
     if (j >= s.size() || !IsDigit(s[j]))
         return;
     long long exponent = 0;
     for (; j < s.size() && IsDigit(s[j]); ++j) {
         if (exponent < 1'000'000) // far beyond any double; stops the count from overflowing
-            exponent = exponent * 10 + (s[j] - '0');
+            exponent = exponent * 10 + static_cast<long long>(s[j] - U'0');
     }
     number.exponent = negative ? -exponent : exponent;
     i = j;
@@ -112,7 +115,7 @@ double ValueOf(const DecimalNumber &number)
 
 // Reads a decimal number (sign, digits, fraction, exponent E or D) starting at `pos` and moves
 // `pos` past it. Returns nothing when there are no mantissa digits.
-std::optional<double> ScanDecimal(std::string_view s, std::size_t &pos)
+std::optional<double> ScanDecimal(TextView s, std::size_t &pos)
 {
     std::size_t i = pos;
     DecimalNumber number;
@@ -166,7 +169,7 @@ std::string RgbText(LongColor color)
         + std::to_string(BlueOf(color));
 }
 
-core::Result<std::int32_t> HexToLong(std::string_view text)
+core::Result<std::int32_t> HexToLong(TextView text)
 {
     const std::size_t n = text.size();
     if (n > 255)
@@ -184,9 +187,9 @@ core::Result<std::int32_t> HexToLong(std::string_view text)
     return sum;
 }
 
-core::Result<LongColor> HexToColor(std::string_view text)
+core::Result<LongColor> HexToColor(TextView text)
 {
-    if (!text.empty() && text.front() == '#')
+    if (!text.empty() && text.front() == U'#')
         text.remove_prefix(1);
     std::int32_t sum = 0;
     for (std::size_t start = 0, k = 0; start < text.size(); start += 2, ++k) {
@@ -201,20 +204,20 @@ core::Result<LongColor> HexToColor(std::string_view text)
     return sum;
 }
 
-core::Result<LongColor> RgbTextToColor(std::string_view text)
+core::Result<LongColor> RgbTextToColor(TextView text)
 {
     std::int32_t sum = 0;
     if (text.empty())
         return sum;
     std::size_t k = 0;
     for (std::size_t start = 0;; ++k) {
-        const std::size_t comma = text.find(',', start);
-        const std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::size_t comma = text.find(U',', start);
+        const TextView part = text.substr(start, comma == TextView::npos ? TextView::npos : comma - start);
         const auto next = AddWeighted(sum, LeadingNumber(part), 8 * k);
         if (!next)
             return next.error();
         sum = *next;
-        if (comma == std::string_view::npos)
+        if (comma == TextView::npos)
             break;
         start = comma + 1;
     }
@@ -248,34 +251,34 @@ core::Result<Bytes> LongToBytes(std::int32_t value, int count)
     return bytes;
 }
 
-std::string Condense(std::string_view text)
+Text Condense(TextView text)
 {
-    std::string condensed;
+    Text condensed;
     condensed.reserve(text.size());
-    for (const char c : text)
-        if (c != ' ')
+    for (const char32_t c : text)
+        if (c != U' ')
             condensed += c;
     return condensed;
 }
 
-double LeadingNumber(std::string_view text)
+double LeadingNumber(TextView text)
 {
-    std::string compact;
+    Text compact;
     compact.reserve(text.size());
-    for (const char c : text)
-        if (c != ' ' && c != '\t' && c != '\n')
+    for (const char32_t c : text)
+        if (c != U' ' && c != U'\t' && c != U'\n')
             compact += c;
     std::size_t pos = 0;
     return ScanDecimal(compact, pos).value_or(0.0);
 }
 
-core::Result<std::int32_t> StrictInteger(std::string_view text)
+core::Result<std::int32_t> StrictInteger(TextView text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
+    const std::size_t first = text.find_first_not_of(U' ');
+    if (first == TextView::npos)
         return core::Failure::NotANumber;
-    const std::size_t last = text.find_last_not_of(' ');
-    const std::string_view number = text.substr(first, last - first + 1);
+    const std::size_t last = text.find_last_not_of(U' ');
+    const TextView number = text.substr(first, last - first + 1);
     std::size_t pos = 0;
     const auto value = ScanDecimal(number, pos);
     if (!value || pos != number.size())

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int DepthSteps[] = {colour::Depth24Bit, colour::Depth16Bit, colour::DepthWebSafe};
 
-core::Result<colour::LongColor> Convert(int field, const std::string &text)
+core::Result<colour::LongColor> Convert(int field, colour::TextView text)
 {
     switch (field) {
     case 0:
@@ -35,15 +35,16 @@ void frmColorPicker::SelectAll(int Index)
 }
 
 // Makes the colour of a field current and shows it. Spaces go first; a text that cannot be
-// converted gives black.
+// converted gives black. A negative number is no colour: it changes nothing, and every view
+// shows the current colour again.
 void frmColorPicker::SetColors(int iType)
 {
-    const std::string text = colour::Condense(txCol[iType]->text().toStdString());
-    CurrentColor = 0;
-    core::Result<colour::LongColor> converted =
+    const colour::Text text = colour::Condense(txCol[iType]->text().toStdU32String());
+    const core::Result<colour::LongColor> converted =
         iType == 0 ? colour::RoundToInt32(colour::LeadingNumber(text)) : Convert(iType, text);
-    if (converted)
-        CurrentColor = *converted;
+    const colour::LongColor entered = converted.valueOr(colour::Black);
+    if (entered >= 0)
+        CurrentColor = entered;
     ShowColors(CurrentColor);
 }
 
@@ -54,7 +55,7 @@ void frmColorPicker::copyAndConvert(int Index)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
-    if (const auto converted = Convert(Index, text.toStdString()))
+    if (const auto converted = Convert(Index, text.toStdU32String()))
         ShowColors(*converted);
 }
 

@@ -15,6 +15,12 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
+// The characters of a UTF-8 text, as a text field hands them over.
+Text Chars(const std::string &utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toStdU32String();
+}
+
 std::optional<std::int32_t> Optional(const Result<std::int32_t> &result)
 {
     return result ? std::optional<std::int32_t>(*result) : std::nullopt;
@@ -89,6 +95,9 @@ void TestLongColor::hexToColor_data()
     QTest::newRow("zero pairs far out") << "#010203" + std::string(400, '0') << std::optional(Compose(1, 2, 3));
     QTest::newRow("digit far out") << "#01" + std::string(400, '0') + "1"s << Fails;
     QTest::newRow("non-ASCII bytes") << "#\xC3\xA9\xFF\x80"s << std::optional(0);
+    QTest::newRow("accented letter is one character") << "\u00e90FF00"s << std::optional(65280);
+    QTest::newRow("outside the BMP is one character") << "\U0001F600\U0001F600FF00"s << std::optional(65280);
+    QTest::newRow("lone combining mark is one character") << "\u0301FF00"s << std::optional(Compose(0, 240, 0));
     QTest::newRow("embedded NUL") << "#FF\0" "0FF"s << std::optional(255 + 65536 * 255);
 }
 
@@ -96,7 +105,7 @@ void TestLongColor::hexToColor()
 {
     QFETCH(std::string, text);
     QFETCH(std::optional<std::int32_t>, expected);
-    QCOMPARE(Optional(HexToColor(text)), expected);
+    QCOMPARE(Optional(HexToColor(Chars(text))), expected);
 }
 
 void TestLongColor::hexToLong_data()
@@ -119,7 +128,7 @@ void TestLongColor::hexToLong()
 {
     QFETCH(std::string, text);
     QFETCH(std::optional<std::int32_t>, expected);
-    QCOMPARE(Optional(HexToLong(text)), expected);
+    QCOMPARE(Optional(HexToLong(Chars(text))), expected);
 }
 
 void TestLongColor::rgbTextToColor_data()
@@ -141,6 +150,7 @@ void TestLongColor::rgbTextToColor_data()
     QTest::newRow("fourth part fits") << "0,0,0,127"s << std::optional(127 * 16777216);
     QTest::newRow("huge exponent") << "1e999,0,0"s << Fails;
     QTest::newRow("nan and inf are no numbers") << "nan,inf,0"s << std::optional(0);
+    QTest::newRow("non-ASCII parts count 0") << "\u00e91,2,\U0001F600"s << std::optional(512);
     QTest::newRow("many empty parts") << std::string(5000, ',') << std::optional(0);
     QTest::newRow("part far out") << std::string(300, ',') + "1"s << Fails;
 }
@@ -149,7 +159,7 @@ void TestLongColor::rgbTextToColor()
 {
     QFETCH(std::string, text);
     QFETCH(std::optional<std::int32_t>, expected);
-    QCOMPARE(Optional(RgbTextToColor(text)), expected);
+    QCOMPARE(Optional(RgbTextToColor(Chars(text))), expected);
 }
 
 void TestLongColor::invertColor_data()
@@ -189,9 +199,9 @@ void TestLongColor::longToBytes()
 
 void TestLongColor::condense()
 {
-    QCOMPARE(Condense(" 1 2 "), "12"s);
-    QCOMPARE(Condense(""), ""s);
-    QCOMPARE(Condense("a\tb c"), "a\tbc"s);
+    QCOMPARE(Condense(U" 1 2 "), U"12"s);
+    QCOMPARE(Condense(U""), U""s);
+    QCOMPARE(Condense(U"a\tb c"), U"a\tbc"s);
 }
 
 void TestLongColor::leadingNumber_data()
@@ -226,7 +236,7 @@ void TestLongColor::leadingNumber()
 {
     QFETCH(std::string, text);
     QFETCH(double, expected);
-    QCOMPARE(LeadingNumber(text), expected);
+    QCOMPARE(LeadingNumber(Chars(text)), expected);
 }
 
 void TestLongColor::strictInteger_data()
@@ -257,13 +267,13 @@ void TestLongColor::strictInteger()
 {
     QFETCH(std::string, text);
     QFETCH(std::optional<std::int32_t>, expected);
-    QCOMPARE(Optional(StrictInteger(text)), expected);
+    QCOMPARE(Optional(StrictInteger(Chars(text))), expected);
 }
 
 void TestLongColor::strictIntegerFailures()
 {
-    QCOMPARE(StrictInteger("abc").error(), Failure::NotANumber);
-    QCOMPARE(StrictInteger("9999999999").error(), Failure::Overflow);
+    QCOMPARE(StrictInteger(Chars("abc")).error(), Failure::NotANumber);
+    QCOMPARE(StrictInteger(Chars("9999999999")).error(), Failure::Overflow);
 }
 
 void TestLongColor::roundToInt32_data()

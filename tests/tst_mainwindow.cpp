@@ -353,8 +353,16 @@ void TestMainWindow::valueEntry_data()
     QTest::newRow("Enter on an empty field") << 0 << Typed << "" << "" << Enter << Black << Black << "0";
     QTest::newRow("Enter on 99999999999")
         << 0 << Typed << "99999999999" << "99999999999" << Enter << Black << Black << "0";
-    QTest::newRow("Enter on pasted -5: current but not shown")
-        << 0 << Pasted << "-5" << "-5" << Enter << White << -5 << "-5";
+    QTest::newRow("Enter on pasted -5 changes nothing")
+        << 0 << Pasted << "-5" << "-5" << Enter << White << White << "16777215";
+    QTest::newRow("Enter on -1,0,0 changes nothing")
+        << 2 << Pasted << "-1,0,0" << "-1,0,0" << Enter << White << White << "255,255,255";
+    QTest::newRow("pasted non-ASCII hex is read in pairs of characters")
+        << 1 << Pasted << QStringLiteral("\u00e90FF00") << QStringLiteral("\u00e90FF00") << Enter << Green << Green
+        << "#00FF00";
+    QTest::newRow("a character outside the BMP is one character")
+        << 1 << Pasted << QStringLiteral("\U0001F600\U0001F600FF00") << QStringLiteral("\U0001F600\U0001F600FF00")
+        << Copy << Green << Green << "#00FF00";
     QTest::newRow("Enter on pasted 255, 128, 0")
         << 2 << Pasted << "255, 128, 0" << "255, 128, 0" << Enter << Orange << Orange << "255,128,0";
     QTest::newRow("Enter on 256,0,0")
