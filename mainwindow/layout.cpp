@@ -7,6 +7,7 @@
 #include "resources/pictures.h"
 #include "screenpick/frmscreen.h"
 #include "screenpick/screenapi.h"
+#include "toolkit/channelslider.h"
 #include "toolkit/colorfield.h"
 #include "toolkit/colorlabel.h"
 #include "toolkit/qtcolor.h"
@@ -140,6 +141,7 @@ void frmColorPicker::createColorDisplay()
         swatch->setLineWidth(1);
         swatch->setBackColor(colors[i]);
         swatch->setToolTip(tr(toolTips[i]));
+        swatch->setCursor(Qt::ArrowCursor);
         connect(swatch, &ColorLabel::mousePressed, this,
                 [this, i](int button, int shift) { pcSmallMouseDown(i, button, shift); });
         pcSmall[i] = swatch;
@@ -219,7 +221,7 @@ void frmColorPicker::createSliderFrame()
         label->setForeColor(colour::White);
         lbRGB[i] = label;
 
-        auto *slider = Place(new QScrollBar(Qt::Horizontal, Frame1), Indexed("scColor", i), 630, top, 1500, 240);
+        auto *slider = Place(new toolkit::ChannelSlider(Frame1), Indexed("scColor", i), 630, top, 1500, 240);
         slider->setRange(0, 255);
         slider->setSingleStep(1);
         slider->setPageStep(16);
@@ -324,7 +326,7 @@ void frmColorPicker::createHelpKey()
 }
 
 // Lines the four small swatches up in one row at the top right of the big swatch, one pixel
-// above its inner area.
+// above its inner area, whose edge cuts off their top row.
 void frmColorPicker::ArrangeSmall()
 {
     const int innerWidth = lbColor->scaleWidth();
@@ -332,6 +334,7 @@ void frmColorPicker::ArrangeSmall()
         ColorLabel *swatch = pcSmall[4 - i];
         const QPoint inner(innerWidth - i * swatch->width(), -1);
         swatch->move(inner + QPoint(lbColor->borderWidth(), lbColor->borderWidth()));
+        lbColor->clipToInnerArea(swatch);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPalette>
 #include <qdrawutil.h>
 
@@ -209,6 +210,12 @@ colour::LongColor PictureBox::point(QPointF position) const
 const QImage &PictureBox::image() const
 {
     return m_image;
+}
+
+void PictureBox::clipToInnerArea(QWidget *child) const
+{
+    const QRect inner(QPoint(m_borderWidth, m_borderWidth), m_image.size());
+    child->setMask(QRegion(inner.translated(-child->pos()).intersected(child->rect())));
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

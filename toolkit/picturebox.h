@@ -62,6 +62,10 @@ public:
     // What the inner area shows, pixel for pixel.
     const QImage &image() const;
 
+    // Hides whatever part of a child widget lies outside the inner area, over the border, as
+    // a control inside the box would be cut off there. Call it again after moving the child.
+    void clipToInnerArea(QWidget *child) const;
+
 signals:
     void mousePressed(int button, int shift, QPointF position);
     // `buttons` is the bit set of the buttons held (ButtonsCode).
