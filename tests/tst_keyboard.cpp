@@ -25,6 +25,7 @@ private slots:
     void pasteFromContextMenu();
     void slidersByKeys_data();
     void slidersByKeys();
+    void tabChain();
 
 private:
     QLineEdit *txCol(int index) const { return Control<QLineEdit>(m_window.get(), Named("txCol", index)); }
@@ -171,6 +172,26 @@ void TestKeyboard::slidersByKeys()
     QCOMPARE(m_window->currentColor(), expected);
     QCOMPARE(ShownColor(m_window.get()), expected);
     QCOMPARE(txCol(1)->text(), QString::fromStdString(colour::HexText(expected)));
+}
+
+// Tab visits the controls that take the focus in the designed order, from the decimal field
+// round to it again. An option group is one stop, which Qt places on its first option.
+void TestKeyboard::tabChain()
+{
+    const QStringList expected = {
+        QStringLiteral("txCol0"),   QStringLiteral("txCol1"),   QStringLiteral("txCol2"),  QStringLiteral("cbWeb"),
+        QStringLiteral("btPick"),   QStringLiteral("btDialog"), QStringLiteral("btExit"),  QStringLiteral("btPalette"),
+        QStringLiteral("scColor2"), QStringLiteral("scColor1"), QStringLiteral("scColor0"), QStringLiteral("btCopy2"),
+        QStringLiteral("btCopy1"),  QStringLiteral("btCopy0"),  QStringLiteral("opPal0"),  QStringLiteral("opModify0"),
+        QStringLiteral("txCol0"),
+    };
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(txCol(0)));
+    QStringList visited = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(visited, expected);
 }
 
 PICKER_GUI_TEST_MAIN(TestKeyboard)
