@@ -4,33 +4,94 @@
 #include "toolkit/colorlabel.h"
 #include "toolkit/picturebox.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QPoint>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
-
 #include <memory>
+#include <source_location>
+#include <type_traits>
 
-// A main window started as the program starts it, shown and exposed.
-inline std::unique_ptr<frmColorPicker> StartPicker()
+// Records a failure of the running test at the caller's line.
+inline void FailAt(const QString &message, const std::source_location &where)
+{
+    QTest::qFail(qPrintable(message), where.file_name(), int(where.line()));
+}
+
+// A main window started as the program starts it, shown and active; the test fails when it
+// never becomes active.
+inline std::unique_ptr<frmColorPicker> StartPicker(std::source_location where = std::source_location::current())
 {
     auto window = std::make_unique<frmColorPicker>();
     window->load();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("The main window did not become active");
+        FailAt(QStringLiteral("The main window did not become active"), where);
     return window;
 }
 
-// A control of the window by its name ("txCol0", "lbSlot10", ...); fails the test when absent.
+// A control of the window by its name ("txCol0", "lbSlot10", ...). When there is none, the
+// test fails at the caller's line and gets a hidden stand-in, so that it ends without a crash
+// and the other tests still run.
 template <typename T = QWidget>
-T *Control(const QWidget *window, const QString &name)
+T *Control(const QWidget *window, const QString &name, std::source_location where = std::source_location::current())
 {
-    T *control = window->findChild<T *>(name);
-    if (!control)
-        qFatal("No control named %s", qPrintable(name));
-    return control;
+    if (T *control = window->findChild<T *>(name))
+        return control;
+    FailAt(QStringLiteral("No control named %1").arg(name), where);
+    T *standIn = nullptr;
+    if constexpr (std::is_constructible_v<T, QSize>)
+        standIn = new T(QSize(1, 1));
+    else
+        standIn = new T();
+    standIn->setParent(const_cast<QWidget *>(window));
+    standIn->hide();
+    return standIn;
+}
+
+// Where a point of a widget lies in its top-level window.
+inline QPoint InWindow(const QWidget *widget, QPoint position)
+{
+    return widget->mapTo(widget->window(), position);
+}
+
+// A press and release at a point of a widget, delivered through the window system as a user's
+// click is, modifiers and implicit grab included.
+inline void ClickAt(QWidget *widget, QPoint position, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(widget->window()->windowHandle(), button, modifiers, InWindow(widget, position));
+}
+
+// The same in the middle of the widget.
+inline void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+{
+    ClickAt(widget, widget->rect().center(), button, modifiers);
+}
+
+// Types a text into a field over whatever it held, then Enter.
+inline void Enter(QWidget *window, const char *field, const QString &text)
+{
+    auto *edit = Control<QLineEdit>(window, QLatin1String(field));
+    Click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Whether a picture box shows nothing but its background colour: no strip, no drawing.
+inline bool ShowsPlainBackground(const toolkit::PictureBox *box)
+{
+    const QImage &image = box->image();
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                return false;
+    return box->point(QPointF(0, 0)) == box->backColor();
 }
 
 // The colour the big swatch shows.

@@ -26,26 +26,16 @@ using colour::LongColor;
 
 namespace {
 
-QPoint InWindow(const QWidget *widget, QPoint position)
-{
-    return widget->mapTo(widget->window(), position);
-}
-
-// A press and release in the middle of a widget, delivered through the window system as a
-// user's click is.
-void Click(QWidget *widget)
-{
-    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
-                      InWindow(widget, widget->rect().center()));
-}
-
-// Chooses an entry of the named-colour list, which runs its handler as a user's choice does.
-void ChooseNamed(QWidget *window, const QString &name)
+// Chooses an entry of the named-colour list, which runs its handler as a user's choice does;
+// false when the list has no such entry.
+bool ChooseNamed(QWidget *window, const QString &name)
 {
     auto *list = Control<QComboBox>(window, QStringLiteral("cbWeb"));
     const int index = list->findText(name);
-    QVERIFY2(index > 0, qPrintable(name));
+    if (index <= 0)
+        return false;
     list->setCurrentIndex(index);
+    return true;
 }
 
 // Answers each modal window that opens while it lives: a single-shot timer, armed again
@@ -168,7 +158,7 @@ void TestDialogs::colourDialog()
     if (webSafe)
         Click(Control(m_window.get(), QStringLiteral("opModify2")));
     for (const QString &name : named)
-        ChooseNamed(m_window.get(), name);
+        QVERIFY2(ChooseNamed(m_window.get(), name), qPrintable(name));
     QCOMPARE(m_window->currentColor(), currentBefore);
     const QString before = DisplayOf(m_window.get());
 
@@ -240,7 +230,9 @@ void TestDialogs::aboutBoxOnF1()
         Click(box->button(QMessageBox::Ok));
     });
     QTest::keyClick(focused, Qt::Key_F1, modifiers);
-    QTest::qWait(100); // long enough for a second box to have been answered too
+    // A box opens and is answered inside the key press; the answerer looks every 20 ms, so
+    // 100 ms also lets a second box that a posted event might open show and be counted.
+    QTest::qWait(100);
 
     QCOMPARE(answerer.answered(), 1);
     QCOMPARE(title, QStringLiteral("About Zorbel Color Picker"));

@@ -41,25 +41,6 @@ bool IsTickColumn(int x)
     return x >= 25 && x <= 233 && (x - 25) % 26 == 0;
 }
 
-// Where a point of a widget lies in its top-level window.
-QPoint InWindow(const QWidget *widget, QPoint position)
-{
-    return widget->mapTo(widget->window(), position);
-}
-
-// A press and release at a point of a widget, delivered through the window system as a user's
-// click is, modifiers and implicit grab included.
-void ClickAt(QWidget *widget, QPoint position, Qt::MouseButton button = Qt::LeftButton,
-             Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::mouseClick(widget->window()->windowHandle(), button, modifiers, InWindow(widget, position));
-}
-
-void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
-{
-    ClickAt(widget, widget->rect().center(), button, modifiers);
-}
-
 // The widget point over pixel (x, y) of a picture box's inner area.
 QPoint Inner(const PictureBox *box, int x, int y)
 {
@@ -70,27 +51,6 @@ void ClickInner(PictureBox *box, int x, int y, Qt::MouseButton button = Qt::Left
                 Qt::KeyboardModifiers modifiers = {})
 {
     ClickAt(box, Inner(box, x, y), button, modifiers);
-}
-
-// Types a text into a field over whatever it held, then Enter.
-void Enter(QWidget *window, const char *field, const QString &text)
-{
-    auto *edit = Control<QLineEdit>(window, QLatin1String(field));
-    Click(edit);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-bool IsPlain(const PictureBox *box)
-{
-    const QImage &image = box->image();
-    const QRgb background = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                return false;
-    return box->point(QPointF(0, 0)) == box->backColor();
 }
 
 // A channel of a strip column, ((255 - i) * c1 + i * c2) / 255 rounded to the nearest integer.
@@ -376,7 +336,7 @@ void TestGradients::hueBarPicksRowColour()
     ClickInner(m_pcVertical, column, row, button);
     QCOMPARE(ShownColor(m_window.get()), expected);
     QCOMPARE(m_window->currentColor(), expected);
-    QVERIFY(IsPlain(m_lbColor));
+    QVERIFY(ShowsPlainBackground(m_lbColor));
 }
 
 void TestGradients::hueBarWithModifierDrawsStrip_data()
@@ -544,7 +504,7 @@ void TestGradients::stripFromEachSource()
     QCOMPARE(ShownColor(m_window.get()), right);
     if (!strip) {
         QCOMPARE(m_window->currentColor(), right);
-        QVERIFY(IsPlain(m_lbColor));
+        QVERIFY(ShowsPlainBackground(m_lbColor));
         return;
     }
     QCOMPARE(m_lbColor->point(QPointF(0, 0)), colour::ReduceColor(left, step));
@@ -590,13 +550,13 @@ void TestGradients::clickOnStripTakesPixel()
     }
     Click(Control(m_window.get(), QStringLiteral("pcSmall3")));
     Click(Control(m_window.get(), QStringLiteral("pcSmall2")), Qt::LeftButton, Qt::ShiftModifier);
-    QVERIFY(!IsPlain(m_lbColor));
+    QVERIFY(!ShowsPlainBackground(m_lbColor));
 
     ClickInner(m_lbColor, at.x(), at.y(), button, modifiers);
     QCOMPARE(m_window->currentColor(), expected);
     QCOMPARE(ShownColor(m_window.get()), expected);
     QCOMPARE(Control<toolkit::ColorLabel>(m_window.get(), QStringLiteral("pcSmall0"))->backColor(), expected);
-    QVERIFY(IsPlain(m_lbColor));
+    QVERIFY(ShowsPlainBackground(m_lbColor));
     if (gradient)
         QCOMPARE(m_pcMain->point(QPointF(255, 0)), expected);
 }
@@ -615,7 +575,7 @@ void TestGradients::stripDisappearsWithNextColour()
     openPanel();
     Click(Control(m_window.get(), QStringLiteral("pcSmall3")));
     Click(Control(m_window.get(), QStringLiteral("pcSmall2")), Qt::LeftButton, Qt::ShiftModifier);
-    QVERIFY(!IsPlain(m_lbColor));
+    QVERIFY(!ShowsPlainBackground(m_lbColor));
 
     if (next == QLatin1String("txCol1"))
         Enter(m_window.get(), "txCol1", QStringLiteral("#123456"));
@@ -623,7 +583,7 @@ void TestGradients::stripDisappearsWithNextColour()
         ClickInner(m_pcVertical, 5, 85);
     else
         Click(Control(m_window.get(), next));
-    QVERIFY(IsPlain(m_lbColor));
+    QVERIFY(ShowsPlainBackground(m_lbColor));
     QCOMPARE(m_lbColor->point(QPointF(128, RulerY)), ShownColor(m_window.get()));
 }
 

@@ -161,7 +161,7 @@ QPointer<QWidget> TestScreenPick::clickPick()
     QTest::mouseClick(btPick(), Qt::LeftButton);
     QPointer<QWidget> pickWindow = OpenPickWindow();
     if (pickWindow && !QTest::qWaitForWindowExposed(pickWindow))
-        qWarning("The pick window was not exposed");
+        QTest::qFail("The pick window was not exposed", __FILE__, __LINE__);
     return pickWindow;
 }
 

@@ -33,29 +33,6 @@ const QString SlotToolTip = QStringLiteral("Right-click to remember, left-click 
 // "#123456" as a colour: red 0x12, green 0x34, blue 0x56.
 constexpr LongColor Typed123456 = Compose(0x12, 0x34, 0x56);
 
-QPoint InWindow(const QWidget *widget, QPoint position)
-{
-    return widget->mapTo(widget->window(), position);
-}
-
-// A press and release in the middle of a widget, delivered through the window system as a
-// user's click is.
-void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::mouseClick(widget->window()->windowHandle(), button, modifiers,
-                      InWindow(widget, widget->rect().center()));
-}
-
-// Types a text into a field over whatever it held, then Enter.
-void Enter(QWidget *window, const char *field, const QString &text)
-{
-    auto *edit = Control<QLineEdit>(window, QLatin1String(field));
-    Click(edit);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 ColorLabel *Slot(QWidget *window, int index)
 {
     return Control<ColorLabel>(window, QStringLiteral("lbSlot%1").arg(index));
@@ -74,16 +51,6 @@ QList<LongColor> AllWhite()
     return QList<LongColor>(SlotCount, White);
 }
 
-bool IsPlain(const PictureBox *box)
-{
-    const QImage &image = box->image();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != image.pixel(0, 0))
-                return false;
-    return true;
-}
-
 QString SettingsFileName()
 {
     return QSettings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker")).fileName();
@@ -99,15 +66,15 @@ void RemoveSettingsFile()
 }
 
 // Puts a settings file in place as some earlier run or a damaged disk left it, dated long ago
-// so that any rewrite shows in its time stamp.
-void WriteSettingsFile(const QByteArray &contents)
+// so that any rewrite shows in its time stamp; false when it cannot.
+bool WriteSettingsFile(const QByteArray &contents)
 {
     const QString name = SettingsFileName();
-    QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+    if (!QDir().mkpath(QFileInfo(name).path()))
+        return false;
     QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(contents), contents.size());
-    QVERIFY(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), QFileDevice::FileModificationTime));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size()
+        && file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), QFileDevice::FileModificationTime);
 }
 
 QByteArray SettingsFileBytes()
@@ -237,7 +204,7 @@ void TestSlots::storeWritesAllSlots()
     QCOMPARE(ShownColor(m_window.get()), Typed123456);
     QCOMPARE(m_window->currentColor(), current);
     QCOMPARE(Control<QLineEdit>(m_window.get(), QStringLiteral("txCol0"))->text(), decimal);
-    QVERIFY(IsPlain(Control<PictureBox>(m_window.get(), QStringLiteral("lbColor"))));
+    QVERIFY(ShowsPlainBackground(Control<PictureBox>(m_window.get(), QStringLiteral("lbColor"))));
 
     restart();
     QCOMPARE(SlotColors(m_window.get()), expected);
@@ -285,7 +252,7 @@ void TestSlots::leftClick()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, strip);
-    WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor6=5649426\n"));
+    QVERIFY(WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor6=5649426\n")));
     const QByteArray stored = SettingsFileBytes();
     restart();
     QCOMPARE(Slot(m_window.get(), 6)->backColor(), Typed123456);
@@ -302,7 +269,7 @@ void TestSlots::leftClick()
         QCOMPARE(lbColor->point(QPointF(0, 5)), before);
         QCOMPARE(lbColor->point(QPointF(255, 10)), Typed123456);
     } else {
-        QVERIFY(IsPlain(lbColor));
+        QVERIFY(ShowsPlainBackground(lbColor));
     }
     QCOMPARE(SettingsFileBytes(), stored);
 }
@@ -320,7 +287,7 @@ void TestSlots::leftClickRebuildsSquareWithGradientChosen()
 {
     QFETCH(bool, panelOpen);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor6=5649426\n"));
+    QVERIFY(WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor6=5649426\n")));
     restart();
     auto *btPalette = Control(m_window.get(), QStringLiteral("btPalette"));
     Click(btPalette);
@@ -361,7 +328,7 @@ void TestSlots::damagedStoreLoadsWhite()
 {
     QFETCH(QByteArray, contents);
     QFETCH(QList<LongColor>, loaded);
-    WriteSettingsFile(contents);
+    QVERIFY(WriteSettingsFile(contents));
     const QDateTime written = QFileInfo(SettingsFileName()).lastModified();
 
     restart();

@@ -14,11 +14,6 @@ ColorLabel::ColorLabel(const QString &text, QWidget *parent)
     m_backColor = FromQColor(palette().color(backgroundRole()));
 }
 
-colour::LongColor ColorLabel::backColor() const
-{
-    return m_backColor;
-}
-
 void ColorLabel::setBackColor(colour::LongColor color)
 {
     if (color < 0)

@@ -14,7 +14,7 @@ class ColorLabel : public QLabel {
 public:
     explicit ColorLabel(const QString &text = QString(), QWidget *parent = nullptr);
 
-    colour::LongColor backColor() const;
+    colour::LongColor backColor() const { return m_backColor; }
     // A negative colour leaves the colour as it is.
     void setBackColor(colour::LongColor color);
     void setForeColor(colour::LongColor color);

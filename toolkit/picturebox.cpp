@@ -77,11 +77,6 @@ int PictureBox::borderWidth() const
     return m_borderWidth;
 }
 
-colour::LongColor PictureBox::backColor() const
-{
-    return m_backColor;
-}
-
 void PictureBox::setBackColor(colour::LongColor color)
 {
     if (color < 0)
@@ -230,13 +225,8 @@ void PictureBox::paintEvent(QPaintEvent *)
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    const int button = ButtonCode(event->button());
-    if (button == 0) {
+    if (!reportButton(event, &PictureBox::mousePressed))
         QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    emit mousePressed(button, ShiftState(event->modifiers()), innerPosition(event->position()));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
@@ -254,13 +244,18 @@ void PictureBox::mouseMoveEvent(QMouseEvent *event)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int button = ButtonCode(event->button());
-    if (button == 0) {
+    if (!reportButton(event, &PictureBox::mouseReleased))
         QWidget::mouseReleaseEvent(event);
-        return;
-    }
+}
+
+bool PictureBox::reportButton(QMouseEvent *event, ButtonSignal signal)
+{
+    const int button = ButtonCode(event->button());
+    if (button == 0)
+        return false;
     event->accept();
-    emit mouseReleased(button, ShiftState(event->modifiers()), innerPosition(event->position()));
+    emit(this->*signal)(button, ShiftState(event->modifiers()), innerPosition(event->position()));
+    return true;
 }
 
 void PictureBox::repaintBase()

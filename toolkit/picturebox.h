@@ -27,7 +27,7 @@ public:
     int scaleHeight() const;
     int borderWidth() const;
 
-    colour::LongColor backColor() const;
+    colour::LongColor backColor() const { return m_backColor; }
     // Repaints background and picture and drops the drawing.
     void setBackColor(colour::LongColor color);
 
@@ -79,6 +79,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    using ButtonSignal = void (PictureBox::*)(int, int, QPointF);
+    // Emits `signal` for a press or release of a button that has a code; false for others.
+    bool reportButton(QMouseEvent *event, ButtonSignal signal);
     void repaintBase();
     QPointF innerPosition(const QPointF &widgetPosition) const;
     bool paintsWith(colour::LongColor color) const;
