@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -17,10 +19,12 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QFileSystemWatcher;
 class frmScreen;
 
 namespace toolkit {
 class ColorField;
+class FailureNotice;
 class ColorLabel;
 class PictureBox;
 } // namespace toolkit
@@ -58,7 +62,7 @@ public:
     void SetColors(int iType);
     void SelectAll(int Index);
     void GetSlots();
-    void SaveSlots();
+    void SaveSlots(int Index);
     void ShowWebPalette(colour::LongColor lMarkColor);
     void ShowCrossPlatformPalette(colour::LongColor lMarkColor);
     void ShowGradientPalette(colour::LongColor lMaxColor);
@@ -96,6 +100,8 @@ private:
     // slots.cpp
     void lbSlotMouseDown(int Index, int button, int shift);
     static QString SlotToolTip();
+    void keepCopyOfUnreadableSlots(const QString &fileName);
+    void watchSlots();
 
     // dialogs.cpp
     void btDialogClick();
@@ -124,6 +130,11 @@ private:
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;
     QPointer<frmScreen> m_pickWindow;
+    std::unique_ptr<toolkit::FailureNotice> m_failures;
+    QFileSystemWatcher *m_slotWatcher = nullptr;
+    QSet<int> m_unsavedSlots;
+    QList<int> m_unreadableSlots;
+    bool m_damagedCopyKept = false;
 
     QLabel *lbGetColor = nullptr;
     toolkit::PictureBox *lbColor = nullptr;

@@ -10,6 +10,7 @@
 #include "toolkit/channelslider.h"
 #include "toolkit/colorfield.h"
 #include "toolkit/colorlabel.h"
+#include "toolkit/failurenotice.h"
 #include "toolkit/qtcolor.h"
 #include "toolkit/mousecodes.h"
 #include "toolkit/picturebox.h"
@@ -76,6 +77,7 @@ frmColorPicker::frmColorPicker(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_screenCapture(screenpick::CaptureScreen)
+    , m_failures(std::make_unique<toolkit::FailureNotice>(this))
 {
     setObjectName(QStringLiteral("frmColorPicker"));
     setWindowTitle(tr(" Kelvrin Skin Dev Color Picker"));
@@ -363,6 +365,7 @@ void frmColorPicker::load()
     ArrangeSmall();
     centreForDesignedSize();
     GetSlots();
+    watchSlots();
     FillColorTables();
     ColorStep = colour::Depth24Bit;
     opPal[1]->setChecked(true);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
@@ -51,6 +52,12 @@ QList<LongColor> AllWhite()
     return QList<LongColor>(SlotCount, White);
 }
 
+// The failure boxes the window shows.
+QList<QMessageBox *> FailureNotices(const QWidget *window)
+{
+    return window->findChildren<QMessageBox *>(QStringLiteral("failureNotice"));
+}
+
 QString SettingsFileName()
 {
     return QSettings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker")).fileName();
@@ -59,6 +66,7 @@ QString SettingsFileName()
 void RemoveSettingsFile()
 {
     const QString name = SettingsFileName();
+    QFile::remove(name + QStringLiteral(".bak"));
     if (QFileInfo(name).isDir())
         QDir(name).removeRecursively();
     else
@@ -308,6 +316,7 @@ void TestSlots::damagedStoreLoadsWhite_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QList<LongColor>>("loaded");
+    QTest::addColumn<bool>("unreadable"); // slot values that are there but no colour
 
     QList<LongColor> someKept = AllWhite();
     someKept[5] = 255;
@@ -316,18 +325,20 @@ void TestSlots::damagedStoreLoadsWhite_data()
         << QByteArrayLiteral("[Slots]\nColor0=abc\nColor1=-5\nColor2=16777216\nColor3=12.5\nColor4=\n"
                              "Color5=255\nColor6=0\nColor7=16777215\nColor8=99999999999\nColor9=0x10\n"
                              "Color10=1e3\n")
-        << someKept;
+        << someKept << true;
     static const char garbage[] = "\x00\xff\xfe\x01[[[\n=\n\\\\\\\n[Slots\nColor0\n==5\n\x7f\x80\x81\r\r\n]]]=[";
-    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) << AllWhite();
-    QTest::newRow("another section") << QByteArrayLiteral("[Other]\nColor0=255\nColor1=0\n") << AllWhite();
+    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) << AllWhite() << false;
+    QTest::newRow("another section") << QByteArrayLiteral("[Other]\nColor0=255\nColor1=0\n") << AllWhite() << false;
 }
 
-// A damaged store reads as white where it is damaged; start-up leaves the file as it is, and
-// the next store click writes all eleven slots as shown.
+// A damaged store reads as white where it is damaged; start-up leaves the file as it is. The
+// first store keeps a copy of the file beside it and says so once; it writes the stored slot
+// and leaves the other values as they are.
 void TestSlots::damagedStoreLoadsWhite()
 {
     QFETCH(QByteArray, contents);
     QFETCH(QList<LongColor>, loaded);
+    QFETCH(bool, unreadable);
     QVERIFY(WriteSettingsFile(contents));
     const QDateTime written = QFileInfo(SettingsFileName()).lastModified();
 
@@ -338,17 +349,30 @@ void TestSlots::damagedStoreLoadsWhite()
     QCOMPARE(SettingsFileBytes(), contents);
     QCOMPARE(QFileInfo(SettingsFileName()).lastModified(), written);
 
+    if (unreadable)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read")));
     Click(Slot(m_window.get(), 0), Qt::RightButton);
+    Click(Slot(m_window.get(), 1), Qt::RightButton);
+    QCOMPARE(FailureNotices(m_window.get()).size(), unreadable ? 1 : 0);
+    QCOMPARE(QFile::exists(SettingsFileName() + QStringLiteral(".bak")), unreadable);
+    if (unreadable) {
+        QFile copy(SettingsFileName() + QStringLiteral(".bak"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), contents);
+    }
     QList<LongColor> stored = loaded;
     stored[0] = White;
-    QCOMPARE(StoredSlots(), Expected(stored));
+    stored[1] = White;
+    QCOMPARE(StoredSlots().value(QStringLiteral("Color0")), QStringLiteral("16777215"));
+    QCOMPARE(StoredSlots().value(QStringLiteral("Color1")), QStringLiteral("16777215"));
     restart();
     QCOMPARE(SlotColors(m_window.get()), stored);
 }
 
 // When the settings file cannot be written (here a folder stands in its place, which stops
-// root too) the slot still shows the stored colour and a warning names the file. The next
-// store that can be written saves every slot, that one included.
+// root too) the slot still shows the stored colour and the window tells why, naming the file,
+// once however often it fails. The next store that can be written saves every slot, that one
+// included.
 void TestSlots::unwritableStoreKeepsSlotsAndWarns()
 {
     restart();
@@ -358,6 +382,12 @@ void TestSlots::unwritableStoreKeepsSlotsAndWarns()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(name)));
     Click(Slot(m_window.get(), 1), Qt::RightButton);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(name)));
+    Click(Slot(m_window.get(), 1), Qt::RightButton);
+    const QList<QMessageBox *> notices = FailureNotices(m_window.get());
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0]->informativeText().contains(name), qPrintable(notices[0]->informativeText()));
+    QVERIFY(notices[0]->isVisible());
     QList<LongColor> expected = AllWhite();
     expected[1] = Typed123456;
     QCOMPARE(SlotColors(m_window.get()), expected);
