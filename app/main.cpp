@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZorbelColorPicker"));
     QApplication::setApplicationVersion(QStringLiteral(PICKER_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(PICKER_APP_ID)); // the Wayland app id
     QApplication::setWindowIcon(resources::WindowIcon());
     if (start->action == app::Request::Action::Pick)
         return app::RunOneShotPick(start->format);
