@@ -1,15 +1,24 @@
 #include "mainwindow/frmcolorpicker.h"
+#include "oneshotpick.h"
 #include "pickerconfig.h"
 #include "resources/pictures.h"
+#include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const auto start = app::PrepareStart(argc, argv);
+    if (!start)
+        return start.error();
+
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZorbelColorPicker"));
     QApplication::setApplicationVersion(QStringLiteral(PICKER_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(PICKER_APP_ID)); // the Wayland app id
     QApplication::setWindowIcon(resources::WindowIcon());
+    if (start->action == app::Request::Action::Pick)
+        return app::RunOneShotPick(start->format);
 
     frmColorPicker window;
     window.load();
