@@ -124,7 +124,11 @@ private:
     bool isPanelOpen() const { return Width() == PanelOpenWidth; }
     bool isGradientChosen() const;
 
+    // The palettes of the palette area, numbered as their options.
+    enum Palette { GradientPalette, CrossPlatformPalette, WebPalette };
+
     colour::LongColor CurrentColor = colour::White;
+    Palette m_paletteShown = CrossPlatformPalette;
     int ColorStep = 1;
     bool PaletteMouseDown = false;
     int m_widthTwips = 0;

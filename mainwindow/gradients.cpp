@@ -6,7 +6,7 @@
 #include "palettes/gradientstrip.h"
 #include "palettes/squareimage.h"
 #include "toolkit/busycursor.h"
-#include "toolkit/log.h"
+#include "toolkit/failurenotice.h"
 #include "toolkit/colorlabel.h"
 #include "toolkit/qtcolor.h"
 #include "toolkit/picturebox.h"
@@ -26,8 +26,9 @@ LongColor WithoutByte3(LongColor color)
 
 } // namespace
 
-// Builds the square for a base colour and makes it the palette area's picture; if that fails
-// the area keeps its previous picture and a warning says why.
+// Builds the square for a base colour and makes it the palette area's picture. If that fails
+// the area keeps what it showed, the window says why, and the palette options go back to the
+// one the area shows.
 void frmColorPicker::ShowGradientPalette(LongColor lMaxColor)
 {
     if (lMaxColor < 0)
@@ -35,10 +36,12 @@ void frmColorPicker::ShowGradientPalette(LongColor lMaxColor)
     const toolkit::BusyCursor busy;
     const auto square = palettes::GradientSquareImage(lMaxColor, ColorStep);
     if (!square) {
-        qCWarning(lcPicker, "%ls", qUtf16Printable(square.error()));
+        m_failures->report(tr("The gradient square could not be built."), square.error());
+        opPal[m_paletteShown]->setChecked(true);
         return;
     }
     pcMain->setPicture(*square);
+    m_paletteShown = GradientPalette;
 }
 
 // Draws a strip from one colour to another across the big swatch, over the right-hand colour

@@ -53,12 +53,14 @@ void frmColorPicker::ShowWebPalette(LongColor lMarkColor)
     for (int i = 1; i < cbWeb->count(); ++i)
         entries.push_back(cbWeb->itemData(i).toInt());
     palettes::DrawGrid(*pcMain, palettes::WebGrid, entries, lMarkColor);
+    m_paletteShown = WebPalette;
 }
 
 void frmColorPicker::ShowCrossPlatformPalette(LongColor lMarkColor)
 {
     const std::vector<LongColor> entries(colour::CrossPlatformPalette.begin(), colour::CrossPlatformPalette.end());
     palettes::DrawGrid(*pcMain, palettes::CrossPlatformGrid, entries, lMarkColor);
+    m_paletteShown = CrossPlatformPalette;
 }
 
 // Whatever the area shows can be picked: a press shows the colour under the pointer (Shift

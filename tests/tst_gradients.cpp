@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QWindow>
@@ -284,8 +285,9 @@ void TestGradients::unusableTemporaryFolder_data()
     QTest::newRow("missing") << QStringLiteral("missing/sub");
 }
 
-// The square cannot be built: the old one stays, the busy pointer goes and a warning names
-// the folder. Once the folder is usable again the next build works.
+// The square cannot be built: the old one stays, the busy pointer goes and the window says so
+// once, naming the folder. Once the folder is usable again the next build works. Chosen over a
+// grid, the option goes back to the grid that stays.
 void TestGradients::unusableTemporaryFolder()
 {
     QFETCH(QString, folder);
@@ -305,7 +307,21 @@ void TestGradients::unusableTemporaryFolder()
         QCOMPARE(ShownColor(m_window.get()), Blue);
         QCOMPARE(m_pcMain->image(), whiteSquare);
         QVERIFY(!QApplication::overrideCursor());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(unusable)));
+        ClickInner(m_pcVertical, 5, 170);
+        const QList<QMessageBox *> notices = m_window->findChildren<QMessageBox *>(QStringLiteral("failureNotice"));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0]->informativeText().contains(unusable), qPrintable(notices[0]->informativeText()));
+
+        auto *crossPlatform = Control<QRadioButton>(m_window.get(), QStringLiteral("opPal1"));
+        Click(crossPlatform);
+        const QImage grid = m_pcMain->image();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(unusable)));
+        Click(Control(m_window.get(), QStringLiteral("opPal0")));
+        QVERIFY(crossPlatform->isChecked());
+        QCOMPARE(m_pcMain->image(), grid);
     }
+    chooseGradient();
     ClickInner(m_pcVertical, 5, 170);
     QCOMPARE(m_pcMain->point(QPointF(255, 0)), Green);
     QVERIFY(regularFile.remove());
