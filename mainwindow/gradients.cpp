@@ -7,6 +7,7 @@
 #include "palettes/squareimage.h"
 #include "toolkit/busycursor.h"
 #include "toolkit/failurenotice.h"
+#include "toolkit/log.h"
 #include "toolkit/colorlabel.h"
 #include "toolkit/qtcolor.h"
 #include "toolkit/picturebox.h"
@@ -54,9 +55,11 @@ void frmColorPicker::ShowGradient(LongColor lMinCol, LongColor lMaxCol)
     const auto columns = palettes::GradientStripColors(WithoutByte3(lMinCol), WithoutByte3(lMaxCol), ColorStep);
     lbColor->clear();
     ShowColors(lMaxCol);
-    if (columns)
-        palettes::DrawGradientStrip(*lbColor, *columns,
-                                    toolkit::FromQColor(lbColor->palette().color(QPalette::ButtonText)));
+    if (!columns) {
+        qCWarning(lcPicker, "No gradient strip from %d to %d", lMinCol, lMaxCol);
+        return;
+    }
+    palettes::DrawGradientStrip(*lbColor, *columns, toolkit::FromQColor(lbColor->palette().color(QPalette::ButtonText)));
 }
 
 // Takes the colour under the pointer in the big swatch, strip and ruler included. A press on

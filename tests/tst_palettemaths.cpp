@@ -4,7 +4,10 @@
 #include "palettes/gradientstrip.h"
 #include "palettes/grids.h"
 #include "palettes/huebar.h"
+#include "palettes/squareimage.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +45,9 @@ private slots:
     void squareBufferLoadsAsBmpFile();
     void squareRejectsBadInput_data();
     void squareRejectsBadInput();
+    void squareImageThroughPrivateFile();
+    void squareImageFailureSaysWhy_data();
+    void squareImageFailureSaysWhy();
 
     void gridCell_data();
     void gridCell();
@@ -193,6 +199,55 @@ void TestPaletteMaths::squareBufferLoadsAsBmpFile()
             }
         }
     }
+}
+
+// The square comes back as the loader reads it (byte 3 of the base dropped), and its file is
+// gone again.
+void TestPaletteMaths::squareImageThroughPrivateFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    qputenv("TMPDIR", QFile::encodeName(folder.path()));
+    const LongColor base = Compose(100, 150, 200);
+    const auto square = palettes::GradientSquareImage(base + 0x7F000000, colour::Depth16Bit);
+    QVERIFY2(square.ok(), square.ok() ? "" : qPrintable(square.error()));
+    QCOMPARE(square->size(), QSize(Side, Side));
+    for (const QPoint pixel : {QPoint(0, 0), QPoint(255, 0), QPoint(255, 255), QPoint(17, 200), QPoint(128, 64)}) {
+        const auto expected = palettes::GradientSquarePixel(base, pixel.x(), pixel.y(), colour::Depth16Bit);
+        QVERIFY(expected.ok());
+        QCOMPARE(PixelAt(*square, pixel.x(), pixel.y()), *expected);
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestPaletteMaths::squareImageFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("tmpdir"); // below a fresh folder
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("missing folder") << QStringLiteral("missing/sub") << colour::Depth24Bit
+                                    << QStringLiteral("is no usable folder");
+    QTest::newRow("a file as folder") << QStringLiteral("file") << colour::Depth24Bit << QStringLiteral("file");
+    QTest::newRow("no depth") << QString() << 0 << QStringLiteral("depth step 0");
+}
+
+void TestPaletteMaths::squareImageFailureSaysWhy()
+{
+    QFETCH(QString, tmpdir);
+    QFETCH(int, step);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(tmpdir)));
+
+    const auto square = palettes::GradientSquareImage(Compose(1, 2, 3), step);
+    QVERIFY(!square.ok());
+    QVERIFY2(square.error().contains(said), qPrintable(square.error()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList(QStringLiteral("file")));
 }
 
 void TestPaletteMaths::squareRejectsBadInput_data()
