@@ -35,13 +35,12 @@ void ColorLabel::setForeColor(colour::LongColor color)
 
 void ColorLabel::mousePressEvent(QMouseEvent *event)
 {
-    const int button = ButtonCode(event->button());
-    if (button == 0) {
+    if (const int button = ButtonCode(event->button())) {
+        event->accept();
+        emit mousePressed(button, ShiftState(event->modifiers()));
+    } else {
         QLabel::mousePressEvent(event);
-        return;
     }
-    event->accept();
-    emit mousePressed(button, ShiftState(event->modifiers()));
 }
 
 void ColorLabel::mouseReleaseEvent(QMouseEvent *event)
