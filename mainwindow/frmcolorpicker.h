@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/longcolor.h"
+#include "screenpick/desktopcopy.h"
 
 #include <QImage>
 #include <QPointF>
@@ -17,7 +18,10 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class frmScreen;
+
+namespace screenpick {
+class ScreenPick;
+} // namespace screenpick
 
 namespace toolkit {
 class ColorField;
@@ -51,7 +55,7 @@ public:
     void setWidth(int twips);
 
     // How a screen pick copies the screen; replaceable so that a failing capture can be tried.
-    using ScreenCapture = std::function<QImage()>;
+    using ScreenCapture = screenpick::CopyMethod;
     void setScreenCapture(ScreenCapture capture);
 
     void ShowColors(colour::LongColor iCol);
@@ -63,8 +67,8 @@ public:
     void ShowCrossPlatformPalette(colour::LongColor lMarkColor);
     void ShowGradientPalette(colour::LongColor lMaxColor);
     void ShowGradient(colour::LongColor lMinCol, colour::LongColor lMaxCol);
-    // Opens the pick window over a copy of the screen; false, with a warning, when the screen
-    // cannot be copied.
+    // Opens the pick windows over a copy of the screen; false, with a message box saying why,
+    // when the screen cannot be copied.
     bool PickFromScreen();
 
 protected:
@@ -114,6 +118,8 @@ private:
     // screenpick.cpp
     void btPickClick();
     void endPick(colour::LongColor picked);
+    void cancelPick();
+    void closePick();
 
     bool isPanelOpen() const { return Width() == PanelOpenWidth; }
     bool isGradientChosen() const;
@@ -123,7 +129,10 @@ private:
     bool PaletteMouseDown = false;
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;
-    QPointer<frmScreen> m_pickWindow;
+    screenpick::ScreenPick *m_screenPick = nullptr;
+    // What the views showed when the pick began, for Escape to bring back.
+    colour::LongColor m_shownBeforePick = colour::NoColor;
+    colour::LongColor m_currentBeforePick = colour::NoColor;
 
     QLabel *lbGetColor = nullptr;
     toolkit::PictureBox *lbColor = nullptr;
