@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/longcolor.h"
+#include "screenpick/desktopcopy.h"
 
 #include <QImage>
 #include <QPointF>
@@ -14,18 +15,21 @@
 
 class QButtonGroup;
 class QComboBox;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QFileSystemWatcher;
-class frmScreen;
+
+namespace screenpick {
+class ScreenPick;
+} // namespace screenpick
 
 namespace toolkit {
 class ColorField;
-class FailureNotice;
 class ColorLabel;
+class FailureNotice;
 class PictureBox;
 } // namespace toolkit
 
@@ -55,7 +59,7 @@ public:
     void setWidth(int twips);
 
     // How a screen pick copies the screen; replaceable so that a failing capture can be tried.
-    using ScreenCapture = std::function<QImage()>;
+    using ScreenCapture = screenpick::CopyMethod;
     void setScreenCapture(ScreenCapture capture);
 
     void ShowColors(colour::LongColor iCol);
@@ -67,8 +71,8 @@ public:
     void ShowCrossPlatformPalette(colour::LongColor lMarkColor);
     void ShowGradientPalette(colour::LongColor lMaxColor);
     void ShowGradient(colour::LongColor lMinCol, colour::LongColor lMaxCol);
-    // Opens the pick window over a copy of the screen; false, with a warning, when the screen
-    // cannot be copied.
+    // Opens the pick windows over a copy of the screen; false, with a message box saying why,
+    // when the screen cannot be copied.
     bool PickFromScreen();
 
 protected:
@@ -120,6 +124,8 @@ private:
     // screenpick.cpp
     void btPickClick();
     void endPick(colour::LongColor picked);
+    void cancelPick();
+    void closePick();
 
     bool isPanelOpen() const { return Width() == PanelOpenWidth; }
     bool isGradientChosen() const;
@@ -133,12 +139,15 @@ private:
     bool PaletteMouseDown = false;
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;
-    QPointer<frmScreen> m_pickWindow;
     std::unique_ptr<toolkit::FailureNotice> m_failures;
     QFileSystemWatcher *m_slotWatcher = nullptr;
     QSet<int> m_unsavedSlots;
     QList<int> m_unreadableSlots;
     bool m_damagedCopyKept = false;
+    screenpick::ScreenPick *m_screenPick = nullptr;
+    // What the views showed when the pick began, for Escape to bring back.
+    colour::LongColor m_shownBeforePick = colour::NoColor;
+    colour::LongColor m_currentBeforePick = colour::NoColor;
 
     QLabel *lbGetColor = nullptr;
     toolkit::PictureBox *lbColor = nullptr;

@@ -5,8 +5,7 @@
 #include "colour/depth.h"
 #include "colour/tables.h"
 #include "resources/pictures.h"
-#include "screenpick/frmscreen.h"
-#include "screenpick/screenapi.h"
+#include "screenpick/desktopcopy.h"
 #include "toolkit/channelslider.h"
 #include "toolkit/colorfield.h"
 #include "toolkit/colorlabel.h"
@@ -76,7 +75,7 @@ LongColor SystemColor(QPalette::ColorRole role)
 frmColorPicker::frmColorPicker(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_screenCapture(screenpick::CaptureScreen)
+    , m_screenCapture(screenpick::CopyDesktop)
     , m_failures(std::make_unique<toolkit::FailureNotice>(this))
 {
     setObjectName(QStringLiteral("frmColorPicker"));
@@ -92,7 +91,7 @@ frmColorPicker::frmColorPicker(QWidget *parent)
 
 frmColorPicker::~frmColorPicker()
 {
-    delete m_pickWindow;
+    closePick();
 }
 
 void frmColorPicker::setWidth(int twips)
@@ -379,7 +378,7 @@ void frmColorPicker::load()
 void frmColorPicker::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    delete m_pickWindow;
+    closePick();
     QCoreApplication::quit();
 }
 

@@ -3,48 +3,60 @@
 #include "frmcolorpicker.h"
 
 #include "resources/pictures.h"
-#include "screenpick/frmscreen.h"
-#include "toolkit/busycursor.h"
+#include "screenpick/screenpick.h"
+#include "toolkit/picturebox.h"
 
-#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
+#include <QWindow>
 
 void frmColorPicker::btPickClick()
 {
-    if (PickFromScreen())
-        btPick->setEnabled(false);
+    PickFromScreen();
 }
 
-// Copies the screen while the pick window is still hidden, then covers the screen with the
-// copy and brings this window back in front of it.
+// Copies the screen while the pick windows are still hidden, then covers every monitor with
+// the copy and brings this window back in front of it. btPick stays disabled while picking.
 bool frmColorPicker::PickFromScreen()
 {
-    const toolkit::BusyCursor busy;
-    const QImage copy = m_screenCapture ? m_screenCapture() : QImage();
-    if (copy.isNull()) {
-        qWarning("Cannot pick from the screen: this system does not let the program copy the screen");
-        return false;
+    if (!m_screenPick) {
+        m_screenPick = new screenpick::ScreenPick(this);
+        m_screenPick->setPointer(resources::PickCursor());
+        connect(m_screenPick, &screenpick::ScreenPick::hovered, this, &frmColorPicker::ShowColors);
+        connect(m_screenPick, &screenpick::ScreenPick::picked, this, &frmColorPicker::endPick);
+        connect(m_screenPick, &screenpick::ScreenPick::cancelled, this, &frmColorPicker::cancelPick);
+        connect(m_screenPick, &screenpick::ScreenPick::failed, this, [this](const QString &reason) {
+            btPick->setEnabled(true);
+            QMessageBox::warning(this, tr("Pick from screen"),
+                                 tr("The screen could not be copied, so no colour can be picked from it.\n\n%1")
+                                     .arg(reason));
+        });
     }
-    m_pickWindow = new frmScreen(copy, resources::PickCursor());
-    connect(m_pickWindow, &frmScreen::colorHovered, this, &frmColorPicker::ShowColors);
-    connect(m_pickWindow, &frmScreen::picked, this, &frmColorPicker::endPick);
-    connect(m_pickWindow, &frmScreen::activated, this, [this] {
-        show();
-        raise();
-        activateWindow();
-    });
-    // A window system that closes the pick window without a pick must not leave btPick dead.
-    connect(m_pickWindow, &QObject::destroyed, btPick, [this] { btPick->setEnabled(true); });
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    m_pickWindow->showOver(screen ? screen->geometry() : QRect(QPoint(0, 0), copy.deviceIndependentSize().toSize()));
-    return true;
+    m_screenPick->setCopyMethod(m_screenCapture);
+    m_screenPick->setFrontWindow(windowHandle());
+    m_shownBeforePick = lbColor->backColor();
+    m_currentBeforePick = CurrentColor;
+    btPick->setEnabled(false);
+    m_screenPick->start();
+    return m_screenPick->isOpen();
 }
 
 void frmColorPicker::endPick(colour::LongColor picked)
 {
     ShowColors(picked);
     btPick->setEnabled(true);
-    if (m_pickWindow)
-        m_pickWindow->close(); // deleted once its own mouse handling is over
+}
+
+// Escape: every view shows again what it showed before the pick, CurrentColor included.
+void frmColorPicker::cancelPick()
+{
+    ShowColors(m_shownBeforePick);
+    CurrentColor = m_currentBeforePick;
+    btPick->setEnabled(true);
+}
+
+void frmColorPicker::closePick()
+{
+    delete m_screenPick;
+    m_screenPick = nullptr;
 }

@@ -113,14 +113,17 @@ void TestOneShotPick::pick()
             program.waitForFinished();
         }
     });
-    const std::optional<QString> window = startPick(program, arguments);
-    QVERIFY2(window && !window->isEmpty(), "the pick window did not show");
-    QVERIFY2(!window->contains('\n'), "more than the pick window showed");
-    // The pick takes the keyboard focus itself, as a keyboard shortcut starts it.
-    QTRY_COMPARE_WITH_TIMEOUT(Xdotool({QStringLiteral("getwindowfocus")}).value_or(QString()), *window, 10000);
+    const std::optional<QString> windows = startPick(program, arguments);
+    QVERIFY2(windows && !windows->isEmpty(), "the pick window did not show");
 
-    QVERIFY(Xdotool(xdotool.split(' ')));
-    QVERIFY2(program.waitForFinished(10000), "the program did not end");
+    // The pick grabs the keyboard just after its windows show, which no other client can
+    // observe; a key that came too early is simply given again.
+    bool ended = false;
+    for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
+        QVERIFY(Xdotool(xdotool.split(QLatin1Char(' '))));
+        ended = program.waitForFinished(1000);
+    }
+    QVERIFY2(ended, "the program did not end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), output);

@@ -1,0 +1,94 @@
+#include "loupe.h"
+
+#include "toolkit/qtcolor.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace screenpick {
+
+Loupe::Loupe()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                           | Qt::WindowTransparentForInput) // the pointer moves and clicks through it
+{
+    setObjectName(QStringLiteral("loupe"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int Loupe::Gap(qreal scale)
+{
+    // Clear of the pick pointer, whose hot spot is its centre.
+    return int(std::lround(24 * std::max(scale, 1.0)));
+}
+
+void Loupe::showAround(const QImage &cells, DevicePoint hotSpot, const QRect &monitorArea, qreal scale)
+{
+    m_cells = cells;
+    m_hotSpot = hotSpot;
+    m_layout = LoupeLayoutFor(scale);
+    const DeviceRect monitor{monitorArea.x(), monitorArea.y(), monitorArea.width(), monitorArea.height()};
+    const DevicePoint corner = LoupePosition(hotSpot, m_layout.width(), m_layout.height(), monitor, Gap(scale));
+    const QSize logicalSize(int(std::ceil(m_layout.width() / scale)), int(std::ceil(m_layout.height() / scale)));
+    const QPoint logicalCorner(int(std::lround(LogicalFromDevice(corner.x, monitor.x, scale))),
+                               int(std::lround(LogicalFromDevice(corner.y, monitor.y, scale))));
+    setFixedSize(logicalSize);
+    move(logicalCorner);
+    if (!isVisible())
+        show();
+    raise();
+    update();
+}
+
+void Loupe::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal scale = devicePixelRatioF();
+    painter.scale(1 / scale, 1 / scale); // from here on, screen pixels
+    const QColor background(32, 32, 32);
+    painter.fillRect(QRect(0, 0, int(std::ceil(width() * scale)), int(std::ceil(height() * scale))), background);
+    const LoupeLayout &layout = m_layout;
+    const int side = layout.cellSide;
+    const int centre = layout.cells / 2;
+    colour::LongColor centreColor = colour::NoColor;
+    for (int row = 0; row < layout.cells; ++row) {
+        for (int column = 0; column < layout.cells; ++column) {
+            const DevicePoint origin = layout.cellOrigin(column, row);
+            const QRect cell(origin.x, origin.y, side, side);
+            const bool copied = m_cells.valid(column, row) && qAlpha(m_cells.pixel(column, row)) != 0;
+            if (copied)
+                painter.fillRect(cell, QColor(m_cells.pixel(column, row)));
+            else
+                painter.fillRect(cell, QBrush(Qt::gray, Qt::BDiagPattern));
+            if (copied && row == centre && column == centre)
+                centreColor = toolkit::FromQColor(QColor(m_cells.pixel(column, row)));
+        }
+    }
+    // The centre pixel's frame lies round it, over the edges of its neighbours.
+    const DevicePoint middle = layout.cellOrigin(centre, centre);
+    const QRect centreCell(middle.x, middle.y, side, side);
+    const QColor frame = toolkit::ToQColor(ContrastingColor(colour::IsColor(centreColor) ? centreColor : colour::Black));
+    const int b = layout.border;
+    // An outer ring of the other shade keeps the frame visible against neighbours of its colour.
+    const int ring = std::max(1, b / 2);
+    const QColor outer = frame == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+    painter.fillRect(centreCell.adjusted(-b - ring, -b - ring, b + ring, b + ring), outer);
+    painter.fillRect(centreCell.adjusted(-b, -b, b, b), frame);
+    painter.fillRect(centreCell, colour::IsColor(centreColor) ? toolkit::ToQColor(centreColor) : background);
+
+    const QString hex = colour::IsColor(centreColor) ? QString::fromStdString(colour::HexText(centreColor))
+                                                     : QStringLiteral("-");
+    const QString position = QString::number(m_hotSpot.x) + QStringLiteral(", ") + QString::number(m_hotSpot.y);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, layout.textHeight * 2 / 5));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const int line = layout.textHeight / 2;
+    const int top = layout.gridSide() + 2 * b;
+    painter.drawText(QRect(b, top, layout.gridSide(), line), Qt::AlignCenter, hex);
+    painter.drawText(QRect(b, top + line, layout.gridSide(), line), Qt::AlignCenter, position);
+}
+
+} // namespace screenpick

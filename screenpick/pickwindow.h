@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pickmaths.h"
+
+#include <QImage>
+#include <QWindow>
+
+#include <memory>
+
+class QBackingStore;
+
+namespace screenpick {
+
+// A borderless window over one monitor, kept out of the task bar, under which the copy of that
+// monitor shows 1:1. A copy kept on the X server is painted by the server as the window's
+// background, so the window itself holds no pixels; a copy held in the program is painted
+// through a backing store of the window's own. It reports the pointer's moves and presses,
+// and keys when it has the focus; whoever opened it decides what they mean.
+class PickWindow : public QWindow {
+    Q_OBJECT
+public:
+    PickWindow(QScreen *screen, const QCursor &pointer);
+    ~PickWindow() override;
+
+    // Paints a copy held in the program, in device pixels from the top-left corner.
+    void showImage(const QImage &image);
+
+signals:
+    void pointerMoved();
+    void pressed();
+    void keyPressed(screenpick::PickKey key, bool shift);
+    // The window became the active one.
+    void activated();
+    // The window system asked the window to close.
+    void closeRequested();
+
+protected:
+    void exposeEvent(QExposeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void paint();
+
+    QImage m_image;
+    std::unique_ptr<QBackingStore> m_store;
+};
+
+} // namespace screenpick
