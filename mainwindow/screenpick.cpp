@@ -4,9 +4,9 @@
 
 #include "resources/pictures.h"
 #include "screenpick/screenpick.h"
+#include "toolkit/failurenotice.h"
 #include "toolkit/picturebox.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
 
@@ -27,9 +27,7 @@ bool frmColorPicker::PickFromScreen()
         connect(m_screenPick, &screenpick::ScreenPick::cancelled, this, &frmColorPicker::cancelPick);
         connect(m_screenPick, &screenpick::ScreenPick::failed, this, [this](const QString &reason) {
             btPick->setEnabled(true);
-            QMessageBox::warning(this, tr("Pick from screen"),
-                                 tr("The screen could not be copied, so no colour can be picked from it.\n\n%1")
-                                     .arg(reason));
+            m_failures->report(tr("The screen could not be copied, so no colour can be picked from it."), reason);
         });
     }
     m_screenPick->setCopyMethod(m_screenCapture);

@@ -435,18 +435,10 @@ void TestScreenPick::captureRunsUnderBusyPointer()
         return captureFails ? screenpick::CopyResult(reason) : screenpick::CopyDesktop(monitors);
     });
     const LongColor before = ShownColor(m_picker.get());
-    if (captureFails)
+    if (captureFails) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot pick from the screen: .+")));
-    // The user is told why, in the window; the busy pointer is gone by then.
-    QString told;
-    int shapeWhileTelling = -1;
-    QTimer::singleShot(0, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            told = box->text();
-            shapeWhileTelling = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
-            box->accept();
-        }
-    });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be copied")));
+    }
 
     QPointer<QWindow> pickWindow = clickPick();
 
@@ -455,12 +447,18 @@ void TestScreenPick::captureRunsUnderBusyPointer()
     QCOMPARE(pickWindow.isNull(), captureFails);
     QCOMPARE(btPick()->isEnabled(), captureFails);
     QCOMPARE(ShownColor(m_picker.get()), before);
-    QCOMPARE(told.contains(reason), captureFails);
+    // The user is told why, in the window, once however often it fails.
+    const auto notices = [this] { return m_picker->findChildren<QMessageBox *>(QStringLiteral("failureNotice")); };
+    QCOMPARE(notices().size(), captureFails ? 1 : 0);
     if (captureFails) {
-        QCOMPARE(shapeWhileTelling, -1);
-        QCoreApplication::processEvents();
+        QVERIFY2(notices()[0]->informativeText().contains(reason), qPrintable(notices()[0]->informativeText()));
         QCOMPARE(OpenPickWindow(), nullptr);
         QVERIFY(!ShownLoupe());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot pick from the screen: .+")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be copied")));
+        clickPick();
+        QCOMPARE(notices().size(), 1);
+        QVERIFY(btPick()->isEnabled());
     }
 }
 
