@@ -1,0 +1,327 @@
+// The desktop portal's screen copy, against the stand-in portal (tests/portal/standin-portal.py)
+// on a private session bus: known pixels at the screens' scale, every way it can fail, the
+// request closed when no answer comes, no file left behind, and a good copy after each failure.
+
+#include "testenvironment.h"
+
+#include "screenpick/portalscreenshot.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+using namespace std::chrono_literals;
+using screenpick::PortalScreenshot;
+
+namespace {
+
+const QString PortalName = QStringLiteral("org.freedesktop.portal.Desktop");
+
+// What one capture ended with: the image, or the message shown to the user.
+struct Outcome {
+    std::optional<QImage> image;
+    QString message;
+};
+
+// Calls a method of the stand-in's control interface; the test fails on an error reply.
+QDBusMessage CallStandIn(const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(PortalName, QStringLiteral("/org/zorbel/test/StandIn"),
+                                                       QStringLiteral("org.zorbel.test.PortalStandIn"), method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        qWarning("Stand-in portal: %s failed: %s", qPrintable(method), qPrintable(reply.errorMessage()));
+    return reply;
+}
+
+bool Behave(const QString &mode, const QString &image = QString())
+{
+    return CallStandIn(QStringLiteral("Behave"), {mode, image}).type() == QDBusMessage::ReplyMessage;
+}
+
+bool PortalRunning()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(PortalName);
+}
+
+// Tells the bus to read its service folder again after a service file came or went.
+bool ReloadBusConfig()
+{
+    const QDBusMessage reload = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig"));
+    return QDBusConnection::sessionBus().call(reload).type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
+class TestPortal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void copiesTheDesktopAtTheScreensScale();
+    void followsARequestPathOfThePortalsChoosing();
+    void answersOnceWhenStartedTwice();
+    void failureIsExplained_data();
+    void failureIsExplained();
+    void noAnswerClosesTheRequest();
+    void missingPortalIsExplained();
+    void destroyingARunningCaptureClosesItsRequest();
+    void noSessionBusIsExplained();
+
+private:
+    Outcome capture(PortalScreenshot &client);
+    void verifyKnownPixels(const QImage &image);
+    void verifyNoFileLeft();
+    void verifySecondCaptureWorks(PortalScreenshot &client);
+
+    TestEnvironment m_environment;
+    QString m_knownImage;
+    QString m_output;
+    QImage m_source;
+};
+
+void TestPortal::initTestCase()
+{
+    m_output = qEnvironmentVariable("PORTAL_STANDIN_OUTPUT");
+    QVERIFY2(!m_output.isEmpty() && QDBusConnection::sessionBus().isConnected(),
+             "run this test through tests/portal/run-with-standin");
+
+    // The desktop in device pixels, in four known quadrants, with single known pixels at the
+    // corners, where a copy scaled or shifted by one pixel would differ.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QSize device = (QSizeF(screen->virtualGeometry().size()) * screen->devicePixelRatio()).toSize();
+    m_source = QImage(device, QImage::Format_RGB32);
+    QPainter painter(&m_source);
+    const int halfWidth = device.width() / 2;
+    const int halfHeight = device.height() / 2;
+    painter.fillRect(0, 0, halfWidth, halfHeight, QColor(200, 30, 90));
+    painter.fillRect(halfWidth, 0, device.width() - halfWidth, halfHeight, QColor(20, 160, 240));
+    painter.fillRect(0, halfHeight, halfWidth, device.height() - halfHeight, QColor(250, 128, 7));
+    painter.fillRect(halfWidth, halfHeight, device.width() - halfWidth, device.height() - halfHeight,
+                     QColor(90, 200, 30));
+    painter.end();
+    m_source.setPixel(0, 0, qRgb(1, 2, 3));
+    m_source.setPixel(device.width() - 1, device.height() - 1, qRgb(4, 5, 6));
+    m_knownImage = m_environment.root() + "/known.png";
+    QVERIFY(m_source.save(m_knownImage));
+}
+
+void TestPortal::init()
+{
+    QVERIFY(Behave(QStringLiteral("success"), m_knownImage));
+}
+
+void TestPortal::cleanup()
+{
+    verifyNoFileLeft();
+    // What a failed case left must not fail the next one too.
+    for (const QString &name : QDir(m_output).entryList(QDir::Files))
+        QFile::remove(m_output + "/" + name);
+}
+
+Outcome TestPortal::capture(PortalScreenshot &client)
+{
+    QSignalSpy captured(&client, &PortalScreenshot::captured);
+    QSignalSpy failed(&client, &PortalScreenshot::failed);
+    client.start();
+    // The answer always comes from the event loop, never from inside start().
+    if (!captured.isEmpty() || !failed.isEmpty()) {
+        qWarning("PortalScreenshot answered inside start()");
+        return {};
+    }
+    if (!QTest::qWaitFor([&] { return !captured.isEmpty() || !failed.isEmpty(); }, 30000)) {
+        qWarning("PortalScreenshot never answered");
+        return {};
+    }
+    if (!captured.isEmpty())
+        return {captured.first().first().value<QImage>(), QString()};
+    return {std::nullopt, failed.first().first().toString()};
+}
+
+void TestPortal::verifyKnownPixels(const QImage &image)
+{
+    QCOMPARE(image.size(), m_source.size());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QCOMPARE(image.devicePixelRatio(), screen->devicePixelRatio());
+    QCOMPARE(image.deviceIndependentSize(), QSizeF(screen->virtualGeometry().size()));
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (const QPoint point : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(right, 0), QPoint(0, bottom),
+                               QPoint(right, bottom), QPoint(right - 1, bottom), QPoint(image.width() / 2, 0),
+                               QPoint(image.width() / 2 - 1, image.height() / 2)})
+        QCOMPARE(image.pixel(point), m_source.pixel(point));
+}
+
+void TestPortal::verifyNoFileLeft()
+{
+    const QStringList left = QDir(m_output).entryList(QDir::Files);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+void TestPortal::verifySecondCaptureWorks(PortalScreenshot &client)
+{
+    QVERIFY(Behave(QStringLiteral("success")));
+    client.setTimeout(PortalScreenshot::DefaultTimeout);
+    const Outcome second = capture(client);
+    QVERIFY2(second.image, qPrintable(second.message));
+    verifyKnownPixels(*second.image);
+}
+
+void TestPortal::copiesTheDesktopAtTheScreensScale()
+{
+    PortalScreenshot client;
+    const Outcome outcome = capture(client);
+    QVERIFY2(outcome.image, qPrintable(outcome.message));
+    verifyKnownPixels(*outcome.image);
+
+    const QUrl handedOut(CallStandIn(QStringLiteral("LastUri")).arguments().value(0).toString());
+    QVERIFY(handedOut.isLocalFile());
+    QVERIFY2(!QFile::exists(handedOut.toLocalFile()), "the portal's file was not deleted");
+    QVERIFY(!client.isRunning());
+
+    verifySecondCaptureWorks(client);
+}
+
+void TestPortal::followsARequestPathOfThePortalsChoosing()
+{
+    QVERIFY(Behave(QStringLiteral("other-handle")));
+    PortalScreenshot client;
+    const Outcome outcome = capture(client);
+    QVERIFY2(outcome.image, qPrintable(outcome.message));
+    verifyKnownPixels(*outcome.image);
+}
+
+void TestPortal::answersOnceWhenStartedTwice()
+{
+    PortalScreenshot client;
+    QSignalSpy captured(&client, &PortalScreenshot::captured);
+    QSignalSpy failed(&client, &PortalScreenshot::failed);
+    client.start();
+    QVERIFY(client.isRunning());
+    client.start();
+    QTRY_COMPARE(captured.size(), 1);
+    QTest::qWait(300); // room for a second request's answer, had there been one
+    QCOMPARE(captured.size(), 1);
+    QCOMPARE(failed.size(), 0);
+}
+
+void TestPortal::failureIsExplained_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("whatHappened");
+    QTest::addColumn<QString>("whatHelps");
+
+    QTest::newRow("cancelled") << "cancel" << "cancelled" << "allow the screenshot";
+    QTest::newRow("refused") << "refuse" << "refused" << "privacy settings";
+    QTest::newRow("no Screenshot interface") << "no-screenshot" << "no Screenshot service" << "back-end";
+    QTest::newRow("not a local file") << "remote-uri" << "http://localhost/screenshot.png" << "not a local file";
+    QTest::newRow("not an image") << "unreadable" << "could not be read" << "PNG";
+}
+
+void TestPortal::failureIsExplained()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, whatHappened);
+    QFETCH(QString, whatHelps);
+
+    QVERIFY(Behave(mode));
+    PortalScreenshot client;
+    const Outcome outcome = capture(client);
+    QVERIFY(!outcome.image);
+    QVERIFY2(outcome.message.contains(whatHappened), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(whatHelps), qPrintable(outcome.message));
+    QVERIFY(!client.isRunning());
+    verifyNoFileLeft();
+
+    verifySecondCaptureWorks(client);
+}
+
+void TestPortal::noAnswerClosesTheRequest()
+{
+    QVERIFY(Behave(QStringLiteral("silent")));
+    const int closedBefore = CallStandIn(QStringLiteral("ClosedRequests")).arguments().value(0).toStringList().size();
+    PortalScreenshot client;
+    client.setTimeout(300ms);
+    const Outcome outcome = capture(client);
+    QVERIFY(!outcome.image);
+    QVERIFY2(outcome.message.contains(QStringLiteral("did not answer within 1 second")), qPrintable(outcome.message));
+
+    QStringList closed;
+    QTRY_VERIFY((closed = CallStandIn(QStringLiteral("ClosedRequests")).arguments().value(0).toStringList()).size()
+                > closedBefore);
+    QString sender = QDBusConnection::sessionBus().baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    QVERIFY2(closed.last().startsWith("/org/freedesktop/portal/desktop/request/" + sender + "/zorbel_"),
+             qPrintable(closed.last()));
+
+    verifySecondCaptureWorks(client);
+}
+
+void TestPortal::missingPortalIsExplained()
+{
+    // Take the stand-in's service file away and stop it: the bus then knows no portal at all.
+    const QString serviceFile = qEnvironmentVariable("PORTAL_STANDIN_SERVICES") + "/" + PortalName + ".service";
+    const QString hidden = serviceFile + ".hidden";
+    QVERIFY(QFile::rename(serviceFile, hidden));
+    auto restore = qScopeGuard([&] {
+        QFile::rename(hidden, serviceFile);
+        ReloadBusConfig();
+    });
+    QVERIFY(ReloadBusConfig());
+    CallStandIn(QStringLiteral("Quit"));
+    QTRY_VERIFY(!PortalRunning());
+
+    PortalScreenshot client;
+    const Outcome outcome = capture(client);
+    QVERIFY(!outcome.image);
+    QVERIFY2(outcome.message.contains(QStringLiteral("offers no desktop portal")), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(QStringLiteral("Install xdg-desktop-portal")), qPrintable(outcome.message));
+
+    restore.dismiss();
+    QVERIFY(QFile::rename(hidden, serviceFile));
+    QVERIFY(ReloadBusConfig());
+    QVERIFY(Behave(QStringLiteral("success"), m_knownImage)); // starts a fresh stand-in
+    verifySecondCaptureWorks(client);
+}
+
+void TestPortal::destroyingARunningCaptureClosesItsRequest()
+{
+    QVERIFY(Behave(QStringLiteral("silent")));
+    const int closedBefore = CallStandIn(QStringLiteral("ClosedRequests")).arguments().value(0).toStringList().size();
+    {
+        PortalScreenshot client;
+        client.start();
+        QVERIFY(client.isRunning());
+    } // the Close goes out after the call on the same connection, so the portal sees both
+    QTRY_COMPARE(CallStandIn(QStringLiteral("ClosedRequests")).arguments().value(0).toStringList().size(),
+                 closedBefore + 1);
+}
+
+void TestPortal::noSessionBusIsExplained()
+{
+    PortalScreenshot client(QDBusConnection(QStringLiteral("zorbel-no-bus")));
+    const Outcome outcome = capture(client);
+    QVERIFY(!outcome.image);
+    QVERIFY2(outcome.message.contains(QStringLiteral("no D-Bus session bus")), qPrintable(outcome.message));
+    QVERIFY(!client.isRunning());
+}
+
+PICKER_GUI_TEST_MAIN(TestPortal)
+#include "tst_portal.moc"
