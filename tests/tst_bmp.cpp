@@ -1,6 +1,7 @@
 #include "image/bmp.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,13 @@ namespace {
 Buffer ZeroBuffer(int width, int height)
 {
     return Buffer(std::size_t(BmpHeaderSize + width * height * 3), 0);
+}
+
+void WriteJunk(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(1000, 'x'));
 }
 
 QByteArray ReadFile(const QString &path)
@@ -33,6 +41,10 @@ private slots:
     void writtenImageLoadsPixelForPixel();
     void unwritablePathNamesPathAndReason();
     void rejectsImpossibleSizes();
+    void failureLeavesNoEarlierFile_data();
+    void failureLeavesNoEarlierFile();
+    void everyWidthLoads_data();
+    void everyWidthLoads();
 
 private:
     QTemporaryDir m_dir;
@@ -140,6 +152,76 @@ void TestBmp::rejectsImpossibleSizes()
     QVERIFY(!WriteBmpFile(4, 4, small, path.toStdString()));
     QVERIFY(!WriteBmpFile(-4, 4, small, path.toStdString()));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestBmp::failureLeavesNoEarlierFile_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("bufferSize");
+    QTest::newRow("buffer one byte short") << 4 << 4 << BmpHeaderSize + 47;
+    QTest::newRow("empty buffer") << 4 << 4 << 0;
+    QTest::newRow("too large") << 100000 << 100000 << 1000;
+    QTest::newRow("negative height") << 4 << -4 << 1000;
+    QTest::newRow("negative width") << -4 << 4 << 1000;
+}
+
+void TestBmp::failureLeavesNoEarlierFile()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, bufferSize);
+    const QString path = m_dir.filePath("earlier.bmp");
+    WriteJunk(path);
+    QVERIFY(QFile::exists(path));
+    Buffer buffer(std::size_t(bufferSize), 0);
+    QVERIFY(!WriteBmpFile(height, width, buffer, path.toStdString()));
+    QVERIFY(!QFile::exists(path));
+}
+
+// Rows are padded to a multiple of 4 bytes, so every width makes a file that readers take.
+void TestBmp::everyWidthLoads_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("rowSize");
+    QTest::newRow("1 wide") << 1 << 3 << 4;
+    QTest::newRow("2 wide") << 2 << 2 << 8;
+    QTest::newRow("3 wide") << 3 << 2 << 12;
+    QTest::newRow("4 wide") << 4 << 2 << 12;
+    QTest::newRow("5 wide") << 5 << 1 << 16;
+    QTest::newRow("255 wide") << 255 << 2 << 768;
+    QTest::newRow("no rows") << 3 << 0 << 12;
+}
+
+void TestBmp::everyWidthLoads()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, rowSize);
+    QCOMPARE(BmpRowSize(width), rowSize);
+    const int fileSize = BmpHeaderSize + rowSize * height;
+    QCOMPARE(BmpFileSize(height, width), std::int64_t{fileSize});
+    Buffer buffer(std::size_t(fileSize), 0);
+    for (int row = 0; row < height; ++row) {
+        std::int32_t position = BmpHeaderSize + row * rowSize;
+        for (int x = 0; x < width; ++x)
+            QVERIFY(AppendBytes(buffer, {std::uint8_t(x), std::uint8_t(row), 200}, position));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("width%1.bmp").arg(width));
+    QVERIFY(WriteBmpFile(height, width, buffer, path.toStdString()));
+    const QByteArray file = ReadFile(path);
+    QCOMPARE(file.size(), fileSize);
+    QCOMPARE(qFromLittleEndian<qint32>(file.constData() + 2), fileSize);
+    QCOMPARE(qFromLittleEndian<qint32>(file.constData() + 34), rowSize * height);
+    if (height == 0)
+        return;
+    QImage image;
+    QVERIFY(image.load(path, "BMP"));
+    QCOMPARE(image.size(), QSize(width, height));
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+            QCOMPARE(image.pixel(x, height - 1 - row), qRgb(200, row, x));
 }
 
 QTEST_APPLESS_MAIN(TestBmp)
