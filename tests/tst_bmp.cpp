@@ -1,4 +1,7 @@
+#include "lowerfilesizelimit.h"
+
 #include "image/bmp.h"
+#include "image/filesizelimit.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -33,6 +36,7 @@ QByteArray ReadFile(const QString &path)
 class TestBmp : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void appendBytes();
     void appendBytesOutsideTheBuffer();
     void headerBytes();
@@ -45,6 +49,7 @@ private slots:
     void failureLeavesNoEarlierFile();
     void everyWidthLoads_data();
     void everyWidthLoads();
+    void fileSizeLimitIsAnError();
 
 private:
     QTemporaryDir m_dir;
@@ -222,6 +227,28 @@ void TestBmp::everyWidthLoads()
     for (int row = 0; row < height; ++row)
         for (int x = 0; x < width; ++x)
             QCOMPARE(image.pixel(x, height - 1 - row), qRgb(200, row, x));
+}
+
+// Under `ulimit -f 64` the write fails with its reason and leaves no partial file, instead of
+// the system ending the program.
+void TestBmp::fileSizeLimitIsAnError()
+{
+    const QString path = m_dir.filePath("limited.bmp");
+    Buffer buffer = ZeroBuffer(256, 256);
+    const FileSizeLimit limit(64 * 1024);
+    QVERIFY(limit.isSet());
+    const auto written = WriteBmpFile(256, 256, buffer, path.toStdString());
+    QVERIFY(!written);
+    const QString message = QString::fromStdString(written.error().message);
+    QVERIFY2(message.contains("File too large"), qPrintable(message));
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY(!QFile::exists(path));
+}
+
+// As main does: a write past the file-size limit fails instead of ending the program.
+void TestBmp::initTestCase()
+{
+    image::IgnoreFileSizeLimitSignal();
 }
 
 QTEST_APPLESS_MAIN(TestBmp)
