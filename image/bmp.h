@@ -23,7 +23,7 @@ inline constexpr int BmpHeaderSize = 54;
 // The bytes of one row of a 24-bit image: three a pixel, padded to a multiple of 4.
 constexpr std::int64_t BmpRowSize(int width) { return (std::int64_t{width} * 3 + 3) / 4 * 4; }
 
-// The size of the whole file: header and padded rows.
+// The size of the whole file: header and padded rows (for widths up to INT32_MAX / 3).
 constexpr std::int64_t BmpFileSize(int height, int width)
 {
     return BmpHeaderSize + BmpRowSize(width) * height;
