@@ -199,7 +199,20 @@ void Soak::clickAt(QWidget *widget, QPoint position, Qt::MouseButton button, Qt:
     note(QStringLiteral("    %1 click on %2 at (%3, %4), modifiers 0x%5")
              .arg(int(button)).arg(widget->objectName()).arg(position.x()).arg(position.y())
              .arg(int(modifiers), 0, 16));
+    // A click that ends a pick deletes the pick window.
+    const bool onMainWindow = widget->window() == &m_window;
     QTest::mouseClick(widget->window()->windowHandle(), button, modifiers, widget->mapTo(widget->window(), position));
+    // A middle click pastes the selection into the field under the pointer (which may overlap
+    // the control aimed at); the user then finishes that entry.
+    if (!onMainWindow)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        auto *field = control<QLineEdit>("txCol", i);
+        if (field->isModified()) {
+            note(QStringLiteral("    Return after \"%1\" came into %2").arg(field->text(), field->objectName()));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+    }
 }
 
 // Any visible control of the window with any button and modifiers; only Exit's own click,
@@ -221,14 +234,7 @@ void Soak::clickAnyControl()
     Qt::MouseButton button = anyButton();
     if (target->objectName() == QLatin1String("btExit") && button == Qt::LeftButton)
         button = Qt::RightButton;
-    auto *field = qobject_cast<QLineEdit *>(target);
-    const QString before = field ? field->text() : QString();
     clickAt(target, point, button, anyModifiers());
-    // A middle click pastes the selection into a field; the user then finishes the entry.
-    if (field && field->text() != before) {
-        note(QStringLiteral("    Return after \"%1\" came into %2").arg(field->text(), field->objectName()));
-        QTest::keyClick(field, Qt::Key_Return);
-    }
 }
 
 void Soak::openPanel()
