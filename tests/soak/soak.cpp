@@ -138,7 +138,8 @@ private:
     bool m_verbose = false;
 };
 
-// Every action a user may take. While a pick is open only the pick's own actions apply.
+// Every action a user may take, with its weight. While a pick is open only the pick's own
+// actions apply; another way to end a pick (a key, say) is one more entry of that kind.
 const Action Actions[] = {
     {"click any control", false, 30, [](Soak &s) { s.clickAnyControl(); }},
     {"click the palette area", false, 10, [](Soak &s) { s.clickPaletteArea(); }},
