@@ -1,3 +1,4 @@
+#include "image/filesizelimit.h"
 #include "mainwindow/frmcolorpicker.h"
 #include "oneshotpick.h"
 #include "pickerconfig.h"
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     if (!start)
         return start.error();
 
+    // A file that outgrows the size limit fails to be written instead of ending the program.
+    image::IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZorbelColorPicker"));
     QApplication::setApplicationVersion(QStringLiteral(PICKER_VERSION));

@@ -8,8 +8,10 @@ core::Result<std::uint8_t> ReduceChannel(int value, int colorStep)
         return core::Failure::Overflow;
     const int lifted = value > 255 - colorStep ? value + 1 : value;
     int reduced = lifted / colorStep * colorStep;
-    if (reduced > 255)
-        reduced -= 1;
+    // The lift makes 255 a multiple only for steps that divide 255 or 256; white stays white
+    // at every other step too.
+    if (reduced > 255 || value == 255)
+        reduced = 255;
     return static_cast<std::uint8_t>(reduced);
 }
 

@@ -248,6 +248,8 @@ core::Result<Bytes> LongToBytes(std::int32_t value, int count)
         bytes[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(quotient);
         rest -= quotient * weight;
     }
+    if (rest != 0) // no bytes at all, and the value was not 0
+        return core::Failure::Overflow;
     return bytes;
 }
 

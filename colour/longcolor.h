@@ -52,8 +52,10 @@ core::Result<LongColor> HexToColor(TextView text);
 // after each part and overflows outside the 32-bit range.
 core::Result<LongColor> RgbTextToColor(TextView text);
 
-// A string of hexadecimal digits as a number; 0 for an empty string, for one with any other
-// character, and for one longer than 255 characters. Eight or more digits can overflow.
+// A string of hexadecimal digits as a number; 0 for an empty string and for one longer than
+// 255 characters. The digits are read from the last character back: a character that is no
+// hexadecimal digit gives 0, unless the digits after it already overflow (eight or more can),
+// so "G7FFFFFFF" is 0 and "G80000000" overflows.
 core::Result<std::int32_t> HexToLong(TextView text);
 
 // The complementary colour; fails for a value outside 0 to 16777215.

@@ -32,6 +32,15 @@ core::Status<WriteError> Fail(const std::filesystem::path &fileName, const std::
     return WriteError{"Cannot write \"" + PathText(fileName) + "\": " + reason};
 }
 
+// A failure before anything was written: an earlier file of that name must not pass for the
+// image either.
+core::Status<WriteError> Refuse(const std::filesystem::path &fileName, const std::string &reason)
+{
+    std::error_code ignored;
+    std::filesystem::remove(fileName, ignored);
+    return Fail(fileName, reason);
+}
+
 std::string SystemReason(int error)
 {
     return error != 0 ? std::generic_category().message(error) : std::string("unknown error");
@@ -70,13 +79,14 @@ core::Status<WriteError> SaveBuffer(const Buffer &buffer, const std::filesystem:
 core::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
                                         const std::filesystem::path &fileName)
 {
-    const std::int64_t pixels = std::int64_t{height} * width;
-    if (height < 0 || width < 0 || pixels * 24 > INT32_MAX)
-        return Fail(fileName, "the image is too large");
-    const auto product = static_cast<std::int32_t>(pixels);
-    const std::int32_t fileSize = product * 3 + BmpHeaderSize;
+    if (height < 0 || width < 0)
+        return Refuse(fileName, "the image has a negative size");
+    if (width > INT32_MAX / 3 || BmpFileSize(height, width) > INT32_MAX)
+        return Refuse(fileName, "the image is too large");
+    const auto fileSize = static_cast<std::int32_t>(BmpFileSize(height, width));
+    const std::int32_t pixelBytes = fileSize - BmpHeaderSize;
     if (buffer.size() < static_cast<std::size_t>(fileSize))
-        return Fail(fileName, "the pixel buffer is smaller than the image");
+        return Refuse(fileName, "the pixel buffer is smaller than the image");
 
     struct Field {
         std::int32_t value;
@@ -93,7 +103,7 @@ core::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
         {1, 2},            // planes
         {24, 2},           // bits per pixel
         {0, 4},            // no compression
-        {product * 3, 4},  // size of the pixels
+        {pixelBytes, 4},   // size of the pixels, rows padded
         {3780, 4},         // horizontal pixels per metre, about 96 dpi
         {3780, 4},         // vertical
     };
@@ -105,7 +115,7 @@ core::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
         }
         const auto bytes = colour::LongToBytes(field.value, field.size);
         if (!bytes || !AppendBytes(buffer, *bytes, position))
-            return Fail(fileName, "a header value does not fit its field");
+            return Refuse(fileName, "a header value does not fit its field");
     }
     return SaveBuffer(buffer, fileName);
 }

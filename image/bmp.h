@@ -20,6 +20,15 @@ struct WriteError {
 
 inline constexpr int BmpHeaderSize = 54;
 
+// The bytes of one row of a 24-bit image: three a pixel, padded to a multiple of 4.
+constexpr std::int64_t BmpRowSize(int width) { return (std::int64_t{width} * 3 + 3) / 4 * 4; }
+
+// The size of the whole file: header and padded rows (for widths up to INT32_MAX / 3).
+constexpr std::int64_t BmpFileSize(int height, int width)
+{
+    return BmpHeaderSize + BmpRowSize(width) * height;
+}
+
 // Copies `bytes` into `buffer` right after `position`, the count of bytes already written,
 // and advances `position` past them. Fails with Subscript, changing nothing, when they would
 // not fit.
@@ -28,9 +37,9 @@ core::Status<> AppendBytes(Buffer &buffer, const colour::Bytes &bytes, std::int3
 // Writes the 54-byte header of an uncompressed 24-bit BMP image (rows bottom-up, no colour
 // table, 3780 pixels per metre) into the front of `buffer` and saves the whole buffer as the
 // file `fileName`, replacing any earlier file of that name completely. The caller allocates
-// 54 + width * height * 3 zero-filled bytes and fills the pixels from index 54 on, as blue,
-// green, red with rows whose length is a multiple of 4 bytes. On failure no file is left at
-// `fileName`.
+// BmpFileSize(height, width) zero-filled bytes and fills the pixels from index 54 on, as blue,
+// green, red, each row starting BmpRowSize(width) bytes after the one before (the padding
+// stays zero). On failure no file is left at `fileName`, not even an earlier one.
 core::Status<WriteError> WriteBmpFile(int height, int width, Buffer &buffer,
                                         const std::filesystem::path &fileName);
 

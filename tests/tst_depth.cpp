@@ -14,6 +14,8 @@ private slots:
     void reduceChannel();
     void reductionIsStableAndMonotonic_data();
     void reductionIsStableAndMonotonic();
+    void topStaysAtEveryStep_data();
+    void topStaysAtEveryStep();
     void outOfRange();
     void reduceColor_data();
     void reduceColor();
@@ -67,6 +69,28 @@ void TestDepth::reductionIsStableAndMonotonic()
     }
     QFETCH(int, levels);
     QCOMPARE(int(outputs.size()), levels);
+}
+
+// 255 stays 255 whatever the step, and the reduction stays stable and monotonic.
+void TestDepth::topStaysAtEveryStep_data()
+{
+    QTest::addColumn<int>("step");
+    for (const int step : {2, 3, 7, 9, 16, 50, 52, 100, 128, 200, 254, 255, 256, 1000})
+        QTest::addRow("step %d", step) << step;
+}
+
+void TestDepth::topStaysAtEveryStep()
+{
+    QFETCH(int, step);
+    QCOMPARE(int(*ReduceChannel(255, step)), 255);
+    int previous = 0;
+    for (int value = 0; value <= 255; ++value) {
+        const auto reduced = ReduceChannel(value, step);
+        QVERIFY(reduced);
+        QVERIFY2(*reduced >= previous, qPrintable(QString::number(value)));
+        QCOMPARE(int(*ReduceChannel(*reduced, step)), int(*reduced));
+        previous = *reduced;
+    }
 }
 
 void TestDepth::outOfRange()

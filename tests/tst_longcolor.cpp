@@ -44,6 +44,8 @@ private slots:
     void invertColor_data();
     void invertColor();
     void longToBytes();
+    void longToBytesFits_data();
+    void longToBytesFits();
     void condense();
     void leadingNumber_data();
     void leadingNumber();
@@ -122,6 +124,10 @@ void TestLongColor::hexToLong_data()
     QTest::newRow("leading zeros") << std::string(250, '0') + "FF"s << std::optional(255);
     QTest::newRow("255 characters") << std::string(253, '0') + "01"s << std::optional(1);
     QTest::newRow("256 characters") << std::string(254, '0') + "01"s << std::optional(0);
+    QTest::newRow("long, bad character last") << "80000000G"s << std::optional(0);
+    QTest::newRow("long, bad character inside") << "8000G0000"s << std::optional(0);
+    QTest::newRow("long, bad character first, no overflow") << "G7FFFFFFF"s << std::optional(0);
+    QTest::newRow("long, non-ASCII first") << "\u00e9800000000"s << Fails;
 }
 
 void TestLongColor::hexToLong()
@@ -195,6 +201,42 @@ void TestLongColor::longToBytes()
     QCOMPARE(LongToBytes(-256, 4).error(), Failure::Overflow);
     QCOMPARE(LongToBytes(1, -1).error(), Failure::Subscript);
     QVERIFY(LongToBytes(0, 0)->empty());
+}
+
+// Success exactly when the value is not negative and fits in `count` bytes.
+void TestLongColor::longToBytesFits_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("1 in no bytes") << 1 << 0 << false;
+    QTest::newRow("largest in no bytes") << 2147483647 << 0 << false;
+    QTest::newRow("negative in no bytes") << -5 << 0 << false;
+    QTest::newRow("0 in no bytes") << 0 << 0 << true;
+    QTest::newRow("255 in one") << 255 << 1 << true;
+    QTest::newRow("256 in one") << 256 << 1 << false;
+    QTest::newRow("65535 in two") << 65535 << 2 << true;
+    QTest::newRow("65536 in two") << 65536 << 2 << false;
+    QTest::newRow("largest in four") << 2147483647 << 4 << true;
+    QTest::newRow("smallest in eight") << -2147483647 - 1 << 8 << false;
+}
+
+void TestLongColor::longToBytesFits()
+{
+    QFETCH(int, value);
+    QFETCH(int, count);
+    QFETCH(bool, fits);
+    const auto bytes = LongToBytes(value, count);
+    QCOMPARE(bytes.ok(), fits);
+    if (!fits) {
+        QCOMPARE(bytes.error(), Failure::Overflow);
+        return;
+    }
+    QCOMPARE(int(bytes->size()), count);
+    std::int64_t back = 0;
+    for (int i = count - 1; i >= 0; --i)
+        back = back * 256 + (*bytes)[std::size_t(i)];
+    QCOMPARE(back, std::int64_t{value});
 }
 
 void TestLongColor::condense()

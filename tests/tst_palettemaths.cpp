@@ -1,5 +1,8 @@
+#include "lowerfilesizelimit.h"
+
 #include "colour/depth.h"
 #include "image/bmp.h"
+#include "image/filesizelimit.h"
 #include "palettes/gradientsquare.h"
 #include "palettes/gradientstrip.h"
 #include "palettes/grids.h"
@@ -38,6 +41,7 @@ class TestPaletteMaths : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void squarePixel_data();
     void squarePixel();
     void squarePixelIsTheRoundedExactMix();
@@ -48,6 +52,7 @@ private slots:
     void squareImageThroughPrivateFile();
     void squareImageFailureSaysWhy_data();
     void squareImageFailureSaysWhy();
+    void squareImageUnderFileSizeLimit();
 
     void gridCell_data();
     void gridCell();
@@ -548,6 +553,32 @@ void TestPaletteMaths::hueRejectsRowsOutsideTheBar()
 {
     QVERIFY(!palettes::HueBarColor(-1).ok());
     QVERIFY(!palettes::HueBarColor(256).ok());
+}
+
+// A file-size limit below the square's 196662 bytes: the build fails with the system's reason
+// and its private temporary folder stays empty.
+void TestPaletteMaths::squareImageUnderFileSizeLimit()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray savedTmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.path()));
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isSet());
+        const auto square = palettes::GradientSquareImage(colour::Compose(0, 0, 255), colour::Depth24Bit);
+        QVERIFY(!square);
+        QVERIFY2(square.error().contains(QStringLiteral("File too large")), qPrintable(square.error()));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QVERIFY(palettes::GradientSquareImage(colour::Compose(0, 0, 255), colour::Depth24Bit));
+    qputenv("TMPDIR", savedTmpdir);
+}
+
+// As main does: a write past the file-size limit fails instead of ending the program.
+void TestPaletteMaths::initTestCase()
+{
+    image::IgnoreFileSizeLimitSignal();
 }
 
 QTEST_APPLESS_MAIN(TestPaletteMaths)
