@@ -1,14 +1,25 @@
 // The desktop portal's screen copy on a real Wayland desktop: a headless sway with pipewire,
 // xdg-desktop-portal-wlr and xdg-desktop-portal (tests/wayland/run-sway-chain), the program a
 // Wayland client. The desktop shows only its solid background, so every pixel is known. Also
-// the desktop's virtual pointer, which later tests click with, reaching a window.
+// the desktop's virtual pointer reaching a window, and the whole pick through the main window:
+// "Pick from screen" clicked with that pointer, a pixel of the frozen copy clicked, and the big
+// swatch checked on the desktop's own screenshot (grim).
 
+#include "pickerfixture.h"
 #include "testenvironment.h"
+#include "toolkit/qtcolor.h"
 
+#include "screenpick/pickwindow.h"
 #include "screenpick/portalscreenshot.h"
+#include "screenpick/screenpick.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -48,6 +59,85 @@ protected:
     }
 };
 
+// The desktop's virtual pointer (CHAIN_VIRTUAL_POINTER), alive as long as this is.
+class VirtualPointer {
+public:
+    explicit VirtualPointer(QSize output)
+    {
+        m_process.start(QStringLiteral("python3"), {qEnvironmentVariable("CHAIN_VIRTUAL_POINTER"),
+                                                    QString::number(output.width()), QString::number(output.height())});
+        m_ready = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "ready";
+    }
+    ~VirtualPointer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool isReady() const { return m_ready; }
+    bool finishedWell()
+    {
+        m_process.closeWriteChannel();
+        return m_process.waitForFinished(10000) && m_process.exitCode() == 0;
+    }
+    void moveTo(QPoint to) { m_process.write(QStringLiteral("move %1 %2\n").arg(to.x()).arg(to.y()).toUtf8()); }
+    void click() { m_process.write("click\n"); }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+// Where the desktop shows the content of this program's window, from sway's tree; null when
+// the window is not there.
+QRect ShownWindowArea(const QString &title)
+{
+    QProcess swaymsg;
+    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    if (!swaymsg.waitForFinished(10000))
+        return {};
+    QList<QJsonObject> nodes{QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object()};
+    while (!nodes.isEmpty()) {
+        const QJsonObject node = nodes.takeLast();
+        if (node.value(QStringLiteral("pid")).toInteger() == QCoreApplication::applicationPid()
+            && node.value(QStringLiteral("name")).toString() == title) {
+            const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+            const QJsonObject content = node.value(QStringLiteral("window_rect")).toObject();
+            return QRect(rect.value(QStringLiteral("x")).toInt() + content.value(QStringLiteral("x")).toInt(),
+                         rect.value(QStringLiteral("y")).toInt() + content.value(QStringLiteral("y")).toInt(),
+                         content.value(QStringLiteral("width")).toInt(), content.value(QStringLiteral("height")).toInt());
+        }
+        for (const QString &children : {QStringLiteral("nodes"), QStringLiteral("floating_nodes")})
+            for (const QJsonValue child : node.value(children).toArray())
+                nodes.append(child.toObject());
+    }
+    return {};
+}
+
+// The desktop's output as grim copies it; kept in CHAIN_LOG_DIR under `name` for a look.
+QImage Grim(const QString &name)
+{
+    const QString file = QDir::current().absoluteFilePath(name + QStringLiteral(".png"));
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {file});
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
+        return {};
+    QImage shot(file);
+    const QString logs = qEnvironmentVariable("CHAIN_LOG_DIR");
+    if (!logs.isEmpty())
+        QFile::copy(file, logs + QLatin1Char('/') + name + QStringLiteral(".png"));
+    QFile::remove(file);
+    return shot;
+}
+
+screenpick::PickWindow *OpenPickWindow()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *pick = qobject_cast<screenpick::PickWindow *>(window); pick && pick->isVisible())
+            return pick;
+    return nullptr;
+}
+
 } // namespace
 
 class TestPortalSway : public QObject {
@@ -58,6 +148,7 @@ private slots:
     void copiesTheBackground();
     void copiesAgain();
     void virtualPointerClicksAWindow();
+    void picksTheBackgroundThroughTheMainWindow();
 
 private:
     void captureAndCheck();
@@ -133,6 +224,58 @@ void TestPortalSway::virtualPointerClicksAWindow()
     pointer.closeWriteChannel();
     QVERIFY(pointer.waitForFinished(10000));
     QCOMPARE(pointer.exitCode(), 0);
+}
+
+void TestPortalSway::picksTheBackgroundThroughTheMainWindow()
+{
+    auto picker = std::make_unique<frmColorPicker>();
+    picker->load();
+    QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
+    QRect shown;
+    QTRY_VERIFY((shown = ShownWindowArea(picker->windowTitle())).isValid());
+    QCOMPARE(shown.size(), picker->size());
+    auto *btPick = Control<QPushButton>(picker.get(), QStringLiteral("btPick"));
+    auto *lbColor = Control<QWidget>(picker.get(), QStringLiteral("lbColor"));
+    const QPoint swatch = shown.topLeft() + lbColor->mapTo(picker.get(), lbColor->rect().center());
+    // The desktop shows the window once sway has placed it and Qt has drawn it.
+    QTRY_COMPARE_WITH_TIMEOUT(Grim(QStringLiteral("before")).pixelColor(swatch).rgb(),
+                              toolkit::ToQColor(ShownColor(picker.get())).rgb(), 10000);
+    QVERIFY(ShownColor(picker.get()) != toolkit::FromQColor(m_background));
+
+    VirtualPointer pointer(m_outputSize);
+    QVERIFY(pointer.isReady());
+    pointer.moveTo(shown.topLeft() + btPick->mapTo(picker.get(), btPick->rect().center()));
+    pointer.click();
+    QTRY_VERIFY(OpenPickWindow());
+    screenpick::PickWindow *window = OpenPickWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!btPick->isEnabled());
+    QTRY_COMPARE(window->geometry().size(), m_outputSize);
+
+    // A pixel of the background well away from the main window, which sway centres.
+    const QPoint target(40, 40);
+    QVERIFY(!shown.contains(target));
+    pointer.moveTo(target + QPoint(1, 1));
+    pointer.moveTo(target);
+    QTRY_COMPARE(ShownColor(picker.get()), toolkit::FromQColor(m_background));
+    QTRY_VERIFY(!window->loupeArea().isEmpty());
+    const QRect loupe = window->loupeArea();
+    QVERIFY(!loupe.contains(target));
+    QVERIFY(QRect(QPoint(0, 0), m_outputSize).contains(loupe));
+    // The loupe is on the desktop, its centre cell the colour under the hot spot.
+    const screenpick::LoupeLayout layout = screenpick::LoupeLayoutFor(1);
+    const screenpick::DevicePoint centre = layout.cellOrigin(layout.cells / 2, layout.cells / 2);
+    const QImage during = Grim(QStringLiteral("picking"));
+    QCOMPARE(during.pixelColor(loupe.topLeft() + QPoint(centre.x + layout.cellSide / 2, centre.y + layout.cellSide / 2)).rgb(),
+             m_background.rgb());
+    QVERIFY(during.pixelColor(loupe.topLeft() + QPoint(1, 1)).rgb() != m_background.rgb());
+
+    pointer.click();
+    QTRY_VERIFY(!OpenPickWindow());
+    QVERIFY(pointer.finishedWell());
+    QCOMPARE(ShownColor(picker.get()), toolkit::FromQColor(m_background));
+    QVERIFY(btPick->isEnabled());
+    QTRY_COMPARE(Grim(QStringLiteral("after")).pixelColor(swatch).rgb(), m_background.rgb());
 }
 
 PICKER_GUI_TEST_MAIN(TestPortalSway)
