@@ -68,7 +68,7 @@ public:
     bool isCopying() const { return m_portal != nullptr; }
     // The pick windows cover their monitors full screen and draw the loupe.
     bool isFullScreen() const { return isOpen() && m_fullScreen; }
-    // How the open pick's copy was made ("x11" or "qt"), empty while closed.
+    // How the open pick's copy was made ("x11", "qt" or "portal"), empty while closed.
     QString copyMethodUsed() const;
     // The pointer's hot spot in device pixels of the desktop.
     DevicePoint pointerPosition() const;
