@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 using screenpick::PortalScreenshot;
@@ -80,10 +81,28 @@ public:
         m_process.closeWriteChannel();
         return m_process.waitForFinished(10000) && m_process.exitCode() == 0;
     }
-    void moveTo(QPoint to) { m_process.write(QStringLiteral("move %1 %2\n").arg(to.x()).arg(to.y()).toUtf8()); }
-    void click() { m_process.write("click\n"); }
+    // Each returns once the compositor has handled the command.
+    bool moveTo(QPoint to) { return command(QStringLiteral("move %1 %2").arg(to.x()).arg(to.y()).toUtf8()); }
+    bool click() { return command("click"); }
+    // Moves the pointer to `to` until the program has seen it there: a window that the program
+    // shows may reach the desktop after the pointer has moved, and then hears of no move.
+    bool moveUntil(QPoint to, const std::function<bool()> &seen)
+    {
+        return QTest::qWaitFor([&] {
+            return moveTo(to + QPoint(to.x() > 0 ? -1 : 1, 0)) && moveTo(to) && QTest::qWaitFor(seen, 200);
+        }, 10000);
+    }
 
 private:
+    bool command(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        while (m_process.canReadLine() || m_process.waitForReadyRead(10000))
+            if (m_process.readLine().trimmed() == "done " + line)
+                return true;
+        return false;
+    }
+
     QProcess m_process;
     bool m_ready = false;
 };
@@ -212,18 +231,13 @@ void TestPortalSway::virtualPointerClicksAWindow()
     window.showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QProcess pointer;
-    pointer.start(QStringLiteral("python3"), {qEnvironmentVariable("CHAIN_VIRTUAL_POINTER"),
-                                              QString::number(m_outputSize.width()),
-                                              QString::number(m_outputSize.height())});
-    QVERIFY(pointer.waitForReadyRead(10000));
-    QCOMPARE(pointer.readLine().trimmed(), QByteArray("ready"));
-    pointer.write("move 321 123\nclick\n");
+    VirtualPointer pointer(m_outputSize);
+    QVERIFY(pointer.isReady());
+    QVERIFY(pointer.moveUntil(QPoint(321, 123), [&] { return window.underMouse(); }));
+    QVERIFY(pointer.click());
     QTRY_VERIFY(window.press.has_value());
     QCOMPARE(*window.press, QPointF(321, 123));
-    pointer.closeWriteChannel();
-    QVERIFY(pointer.waitForFinished(10000));
-    QCOMPARE(pointer.exitCode(), 0);
+    QVERIFY(pointer.finishedWell());
 }
 
 void TestPortalSway::picksTheBackgroundThroughTheMainWindow()
@@ -244,9 +258,10 @@ void TestPortalSway::picksTheBackgroundThroughTheMainWindow()
 
     VirtualPointer pointer(m_outputSize);
     QVERIFY(pointer.isReady());
-    pointer.moveTo(shown.topLeft() + btPick->mapTo(picker.get(), btPick->rect().center()));
-    pointer.click();
-    QTRY_VERIFY(OpenPickWindow());
+    QVERIFY(pointer.moveUntil(shown.topLeft() + btPick->mapTo(picker.get(), btPick->rect().center()),
+                              [&] { return btPick->underMouse(); }));
+    QVERIFY(pointer.click());
+    QTRY_VERIFY_WITH_TIMEOUT(OpenPickWindow(), 30000);
     screenpick::PickWindow *window = OpenPickWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!btPick->isEnabled());
@@ -255,22 +270,21 @@ void TestPortalSway::picksTheBackgroundThroughTheMainWindow()
     // A pixel of the background well away from the main window, which sway centres.
     const QPoint target(40, 40);
     QVERIFY(!shown.contains(target));
-    pointer.moveTo(target + QPoint(1, 1));
-    pointer.moveTo(target);
-    QTRY_COMPARE(ShownColor(picker.get()), toolkit::FromQColor(m_background));
+    QVERIFY(pointer.moveUntil(target, [&] { return ShownColor(picker.get()) == toolkit::FromQColor(m_background); }));
     QTRY_VERIFY(!window->loupeArea().isEmpty());
     const QRect loupe = window->loupeArea();
     QVERIFY(!loupe.contains(target));
     QVERIFY(QRect(QPoint(0, 0), m_outputSize).contains(loupe));
-    // The loupe is on the desktop, its centre cell the colour under the hot spot.
+    // The loupe is on the desktop (its dark edge), its centre cell the colour under the hot spot.
     const screenpick::LoupeLayout layout = screenpick::LoupeLayoutFor(1);
     const screenpick::DevicePoint centre = layout.cellOrigin(layout.cells / 2, layout.cells / 2);
-    const QImage during = Grim(QStringLiteral("picking"));
+    QImage during;
+    QTRY_VERIFY_WITH_TIMEOUT((during = Grim(QStringLiteral("picking"))).pixelColor(loupe.topLeft() + QPoint(1, 1)) == QColor(32, 32, 32),
+                             10000);
     QCOMPARE(during.pixelColor(loupe.topLeft() + QPoint(centre.x + layout.cellSide / 2, centre.y + layout.cellSide / 2)).rgb(),
              m_background.rgb());
-    QVERIFY(during.pixelColor(loupe.topLeft() + QPoint(1, 1)).rgb() != m_background.rgb());
 
-    pointer.click();
+    QVERIFY(pointer.click());
     QTRY_VERIFY(!OpenPickWindow());
     QVERIFY(pointer.finishedWell());
     QCOMPARE(ShownColor(picker.get()), toolkit::FromQColor(m_background));
