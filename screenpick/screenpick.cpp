@@ -104,11 +104,9 @@ void ScreenPick::start()
     }
 }
 
-// The monitors are taken as they are when asked; the portal's copy shows them at that moment.
 void ScreenPick::copyThroughPortal()
 {
     m_busy.emplace();
-    m_monitors = DesktopMonitors();
     m_portal = new PortalScreenshot(this);
     m_portal->setTimeout(m_portalTimeout);
     connect(m_portal, &PortalScreenshot::captured, this, &ScreenPick::portalCopied);
@@ -116,7 +114,8 @@ void ScreenPick::copyThroughPortal()
     m_portal->start();
 }
 
-// Runs inside the client's own signal, so the client goes once that is over.
+// May run inside the client's own signal, so the client goes once that is over; going, it
+// closes a request still running.
 void ScreenPick::endPortalRequest()
 {
     if (m_portal) {
@@ -130,6 +129,8 @@ void ScreenPick::endPortalRequest()
 void ScreenPick::portalCopied(const QImage &desktop)
 {
     endPortalRequest();
+    // The monitors as they are now, which the pick windows go on; a screen may have gone.
+    m_monitors = DesktopMonitors();
     m_copy = CopyFromDesktopImage(desktop, m_monitors, QStringLiteral("portal"));
     m_fullScreen = true;
     openWindows();
@@ -138,7 +139,6 @@ void ScreenPick::portalCopied(const QImage &desktop)
 void ScreenPick::portalFailed(const QString &reason)
 {
     endPortalRequest();
-    m_monitors.clear();
     qCWarning(lcPicker, "Cannot pick from the screen: %ls", qUtf16Printable(reason));
     emit failed(reason);
 }
@@ -173,7 +173,7 @@ void ScreenPick::openWindows()
             window->show();
     }
     if (m_fullScreen) {
-        // Nothing stays in front; the pick window under the pointer takes the keys.
+        // Nothing stays in front; the first pick window asks for the keys.
         m_windows.first()->requestActivate();
     } else {
         m_loupe = std::make_unique<Loupe>();
@@ -282,8 +282,7 @@ void ScreenPick::pickAtPointer()
 void ScreenPick::cancel()
 {
     if (isCopying()) {
-        endPortalRequest(); // the client closes the request as it goes
-        m_monitors.clear();
+        endPortalRequest();
         emit cancelled();
         return;
     }
