@@ -37,9 +37,10 @@ int RunOneShotPick(OutputFormat format)
         QMessageBox::critical(nullptr, QCoreApplication::translate("OneShotPick", "Zorbel Color Picker"),
                               QCoreApplication::translate("OneShotPick", "Cannot pick a colour: the screen could not be copied.\n\n%1")
                                   .arg(reason));
+        QCoreApplication::quit();
     });
     pick.start();
-    if (!pick.isOpen())
+    if (!pick.isOpen() && !pick.isCopying())
         return exitCode;
     QApplication::exec();
     return exitCode;

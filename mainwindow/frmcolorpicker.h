@@ -59,6 +59,7 @@ public:
     void setWidth(int twips);
 
     // How a screen pick copies the screen; replaceable so that a failing capture can be tried.
+    // Unset, the pick copies it the desktop's way (see ScreenPick::setCopyMethod).
     using ScreenCapture = screenpick::CopyMethod;
     void setScreenCapture(ScreenCapture capture);
 
@@ -71,9 +72,12 @@ public:
     void ShowCrossPlatformPalette(colour::LongColor lMarkColor);
     void ShowGradientPalette(colour::LongColor lMaxColor);
     void ShowGradient(colour::LongColor lMinCol, colour::LongColor lMaxCol);
-    // Opens the pick windows over a copy of the screen; false, with a message box saying why,
-    // when the screen cannot be copied.
+    // Opens the pick windows over a copy of the screen, or asks the desktop portal for the copy
+    // and opens them when it comes; false, with a message box saying why, when the screen
+    // cannot be copied.
     bool PickFromScreen();
+    // The pick from the screen, made on first use.
+    screenpick::ScreenPick &screenPick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

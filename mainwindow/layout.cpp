@@ -75,7 +75,6 @@ LongColor SystemColor(QPalette::ColorRole role)
 frmColorPicker::frmColorPicker(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_screenCapture(screenpick::CopyDesktop)
     , m_failures(std::make_unique<toolkit::FailureNotice>(this))
 {
     setObjectName(QStringLiteral("frmColorPicker"));

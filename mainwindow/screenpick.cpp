@@ -16,8 +16,9 @@ void frmColorPicker::btPickClick()
 }
 
 // Copies the screen while the pick windows are still hidden, then covers every monitor with
-// the copy and brings this window back in front of it. btPick stays disabled while picking.
-bool frmColorPicker::PickFromScreen()
+// the copy and brings this window back in front of it (where the window system lets it).
+// btPick stays disabled while the copy is made and while picking.
+screenpick::ScreenPick &frmColorPicker::screenPick()
 {
     if (!m_screenPick) {
         m_screenPick = new screenpick::ScreenPick(this);
@@ -30,13 +31,19 @@ bool frmColorPicker::PickFromScreen()
             m_failures->report(tr("The screen could not be copied, so no colour can be picked from it."), reason);
         });
     }
-    m_screenPick->setCopyMethod(m_screenCapture);
-    m_screenPick->setFrontWindow(windowHandle());
+    return *m_screenPick;
+}
+
+bool frmColorPicker::PickFromScreen()
+{
+    screenpick::ScreenPick &pick = screenPick();
+    pick.setCopyMethod(m_screenCapture);
+    pick.setFrontWindow(windowHandle());
     m_shownBeforePick = lbColor->backColor();
     m_currentBeforePick = CurrentColor;
     btPick->setEnabled(false);
-    m_screenPick->start();
-    return m_screenPick->isOpen();
+    pick.start();
+    return pick.isOpen() || pick.isCopying();
 }
 
 void frmColorPicker::endPick(colour::LongColor picked)

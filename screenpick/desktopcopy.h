@@ -37,7 +37,8 @@ public:
     DesktopCopy(const DesktopCopy &) = delete;
     DesktopCopy &operator=(const DesktopCopy &) = delete;
 
-    // How the copy was made: "x11" (kept on the X server) or "qt" (QScreen::grabWindow).
+    // How the copy was made: "x11" (kept on the X server), "qt" (QScreen::grabWindow) or
+    // "portal" (the desktop portal's screenshot).
     virtual QString method() const = 0;
     // Makes a pick window over one of the copied monitors show that monitor's copy 1:1.
     virtual void showIn(PickWindow &window, const Monitor &monitor) = 0;
@@ -58,6 +59,10 @@ using CopyMethod = std::function<CopyResult(const QList<Monitor> &monitors)>;
 CopyResult CopyOnXServer(const QList<Monitor> &monitors);
 // The portable copy through QScreen::grabWindow, held in the program.
 CopyResult CopyThroughQt(const QList<Monitor> &monitors);
+// A copy held in the program, cut per monitor from one image of the whole desktop in device
+// pixels (the desktop portal's screenshot); where the image does not reach, nothing is copied.
+std::unique_ptr<DesktopCopy> CopyFromDesktopImage(const QImage &desktop, const QList<Monitor> &monitors,
+                                                  const QString &method);
 // The X server's copy where it works, Qt's otherwise. The environment variable
 // ZORBEL_SCREEN_COPY=qt makes it take Qt's copy always.
 CopyResult CopyDesktop(const QList<Monitor> &monitors);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace screenpick {
@@ -47,9 +48,14 @@ void Loupe::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const qreal scale = devicePixelRatioF();
     painter.scale(1 / scale, 1 / scale); // from here on, screen pixels
+    painter.fillRect(QRect(0, 0, int(std::ceil(width() * scale)), int(std::ceil(height() * scale))), QColor(32, 32, 32));
+    PaintLoupe(painter, m_cells, m_hotSpot, m_layout);
+}
+
+void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout)
+{
     const QColor background(32, 32, 32);
-    painter.fillRect(QRect(0, 0, int(std::ceil(width() * scale)), int(std::ceil(height() * scale))), background);
-    const LoupeLayout &layout = m_layout;
+    painter.fillRect(QRect(0, 0, layout.width(), layout.height()), background);
     const int side = layout.cellSide;
     const int centre = layout.cells / 2;
     colour::LongColor centreColor = colour::NoColor;
@@ -57,13 +63,13 @@ void Loupe::paintEvent(QPaintEvent *)
         for (int column = 0; column < layout.cells; ++column) {
             const DevicePoint origin = layout.cellOrigin(column, row);
             const QRect cell(origin.x, origin.y, side, side);
-            const bool copied = m_cells.valid(column, row) && qAlpha(m_cells.pixel(column, row)) != 0;
+            const bool copied = cells.valid(column, row) && qAlpha(cells.pixel(column, row)) != 0;
             if (copied)
-                painter.fillRect(cell, QColor(m_cells.pixel(column, row)));
+                painter.fillRect(cell, QColor(cells.pixel(column, row)));
             else
                 painter.fillRect(cell, QBrush(Qt::gray, Qt::BDiagPattern));
             if (copied && row == centre && column == centre)
-                centreColor = toolkit::FromQColor(QColor(m_cells.pixel(column, row)));
+                centreColor = toolkit::FromQColor(QColor(cells.pixel(column, row)));
         }
     }
     // The centre pixel's frame lies round it, over the edges of its neighbours.
@@ -80,13 +86,21 @@ void Loupe::paintEvent(QPaintEvent *)
 
     const QString hex = colour::IsColor(centreColor) ? QString::fromStdString(colour::HexText(centreColor))
                                                      : QStringLiteral("-");
-    const QString position = QString::number(m_hotSpot.x) + QStringLiteral(", ") + QString::number(m_hotSpot.y);
+    const QString position = QString::number(hotSpot.x) + QStringLiteral(", ") + QString::number(hotSpot.y);
     QFont font = painter.font();
     font.setPixelSize(std::max(8, layout.textHeight * 2 / 5));
     painter.setFont(font);
     painter.setPen(Qt::white);
     const int line = layout.textHeight / 2;
     const int top = layout.gridSide() + 2 * b;
+    // The swatch at the left of the colour's line, framed so that black and white show.
+    const int swatchSide = std::max(4, line - 2 * b);
+    const QRect swatch(2 * b, top + (line - swatchSide) / 2, swatchSide, swatchSide);
+    painter.fillRect(swatch.adjusted(-1, -1, 1, 1), Qt::gray);
+    if (colour::IsColor(centreColor))
+        painter.fillRect(swatch, toolkit::ToQColor(centreColor));
+    else
+        painter.fillRect(swatch, QBrush(Qt::gray, Qt::BDiagPattern));
     painter.drawText(QRect(b, top, layout.gridSide(), line), Qt::AlignCenter, hex);
     painter.drawText(QRect(b, top + line, layout.gridSide(), line), Qt::AlignCenter, position);
 }

@@ -6,12 +6,21 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 namespace screenpick {
+
+// Draws the loupe's face with its top-left corner at the painter's origin, in screen pixels:
+// `cells` (layout.cells square, transparent where nothing was copied) around the device pixel
+// `hotSpot`, the centre framed, and below them a swatch of the centre's colour with its
+// #RRGGBB and the hot spot's position.
+void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout);
 
 // The magnifier beside the pointer while picking: the copy's device pixels around the hot
 // spot, each drawn as a square of several screen pixels without smoothing, the centre pixel
-// framed in a contrasting colour, and below them the centre's colour as #RRGGBB and its
-// position in device pixels. It takes no clicks and no focus.
+// framed in a contrasting colour, and below them the centre's colour as a swatch and #RRGGBB and
+// its position in device pixels. A window of its own, placed beside the pointer, for window
+// systems that let a client place its windows; it takes no clicks and no focus.
 class Loupe : public QWidget {
     Q_OBJECT
 public:

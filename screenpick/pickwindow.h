@@ -15,7 +15,9 @@ namespace screenpick {
 // monitor shows 1:1. A copy kept on the X server is painted by the server as the window's
 // background, so the window itself holds no pixels; a copy held in the program is painted
 // through a backing store of the window's own. It reports the pointer's moves and presses,
-// and keys when it has the focus; whoever opened it decides what they mean.
+// and keys when it has the focus; whoever opened it decides what they mean. Where the window
+// system does not let a client place windows (Wayland), it is shown full screen and draws the
+// loupe itself, over the copy.
 class PickWindow : public QWindow {
     Q_OBJECT
 public:
@@ -24,10 +26,17 @@ public:
 
     // Paints a copy held in the program, in device pixels from the top-left corner.
     void showImage(const QImage &image);
+    // Draws the loupe's face (see PaintLoupe) over the copy with its top-left corner at `corner`,
+    // in device pixels of this window.
+    void showLoupe(const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout, QPoint corner);
+    void hideLoupe();
+    // Where the loupe is drawn, in device pixels of this window; empty while none is.
+    QRect loupeArea() const { return m_loupeArea; }
 
 signals:
-    void pointerMoved();
-    void pressed();
+    // Where the pointer's hot spot is, in device pixels of the desktop.
+    void pointerMoved(screenpick::DevicePoint at);
+    void pressed(screenpick::DevicePoint at);
     void keyPressed(screenpick::PickKey key, bool shift);
     // The window became the active one.
     void activated();
@@ -43,9 +52,14 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void paint();
+    void paint(const QRect &deviceArea);
+    DevicePoint deviceFromLocal(QPointF local) const;
 
     QImage m_image;
+    QImage m_loupeCells;
+    DevicePoint m_loupeHotSpot;
+    LoupeLayout m_loupeLayout;
+    QRect m_loupeArea;
     std::unique_ptr<QBackingStore> m_store;
 };
 

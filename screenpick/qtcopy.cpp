@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace screenpick {
 
 namespace {
@@ -20,12 +22,13 @@ public:
         QRect deviceArea;
         QImage image;
     };
-    explicit QtDesktopCopy(QList<Part> parts)
+    QtDesktopCopy(QList<Part> parts, QString method)
         : m_parts(std::move(parts))
+        , m_method(std::move(method))
     {
     }
 
-    QString method() const override { return QStringLiteral("qt"); }
+    QString method() const override { return m_method; }
 
     void showIn(PickWindow &window, const Monitor &monitor) override
     {
@@ -51,6 +54,7 @@ public:
 
 private:
     QList<Part> m_parts;
+    QString m_method;
 };
 
 } // namespace
@@ -68,7 +72,34 @@ CopyResult CopyThroughQt(const QList<Monitor> &monitors)
     }
     if (parts.isEmpty())
         return QCoreApplication::translate("screenpick", "There is no screen to copy.");
-    return std::unique_ptr<DesktopCopy>(std::make_unique<QtDesktopCopy>(std::move(parts)));
+    return std::unique_ptr<DesktopCopy>(std::make_unique<QtDesktopCopy>(std::move(parts), QStringLiteral("qt")));
+}
+
+std::unique_ptr<DesktopCopy> CopyFromDesktopImage(const QImage &desktop, const QList<Monitor> &monitors,
+                                                  const QString &method)
+{
+    // The image starts at the desktop's top-left corner.
+    QPoint origin;
+    if (!monitors.isEmpty()) {
+        origin = monitors.first().deviceArea.topLeft();
+        for (const Monitor &monitor : monitors)
+            origin = QPoint(std::min(origin.x(), monitor.deviceArea.x()), std::min(origin.y(), monitor.deviceArea.y()));
+    }
+    const QImage pixels = desktop.convertToFormat(QImage::Format_ARGB32);
+    QList<QtDesktopCopy::Part> parts;
+    for (const Monitor &monitor : monitors) {
+        QImage part(monitor.deviceArea.size(), QImage::Format_ARGB32);
+        part.fill(Qt::transparent);
+        QPainter painter(&part);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QPoint from = monitor.deviceArea.topLeft() - origin;
+        QImage unscaled = pixels;
+        unscaled.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(0, 0), unscaled, QRect(from, monitor.deviceArea.size()));
+        painter.end();
+        parts.append({monitor.screen, monitor.deviceArea, part});
+    }
+    return std::make_unique<QtDesktopCopy>(std::move(parts), method);
 }
 
 } // namespace screenpick

@@ -2,7 +2,7 @@
 
 #include "loupe.h"
 #include "pickwindow.h"
-#include "toolkit/busycursor.h"
+#include "portalscreenshot.h"
 #include "toolkit/log.h"
 #include "toolkit/qtcolor.h"
 
@@ -33,7 +33,7 @@ public:
 
 ScreenPick::ScreenPick(QObject *parent)
     : QObject(parent)
-    , m_copyMethod(CopyDesktop)
+    , m_portalTimeout(PortalScreenshot::DefaultTimeout)
 {
 #if PICKER_HAVE_XCB
     if (const X11Connection x11 = QtX11Connection()) {
@@ -47,6 +47,7 @@ ScreenPick::ScreenPick(QObject *parent)
 
 ScreenPick::~ScreenPick()
 {
+    delete m_portal; // closes a running request
     if (m_x11)
         m_x11->releaseKeyboard();
     qDeleteAll(m_windows);
@@ -55,6 +56,11 @@ ScreenPick::~ScreenPick()
 void ScreenPick::setCopyMethod(CopyMethod method)
 {
     m_copyMethod = std::move(method);
+}
+
+void ScreenPick::setPortalTimeout(std::chrono::milliseconds timeout)
+{
+    m_portalTimeout = timeout;
 }
 
 void ScreenPick::setPointer(const QCursor &pointer)
@@ -74,14 +80,17 @@ QString ScreenPick::copyMethodUsed() const
 
 void ScreenPick::start()
 {
-    if (isOpen())
+    if (isOpen() || isCopying())
         return;
+    if (!m_copyMethod && PortalNeededHere()) {
+        copyThroughPortal();
+        return;
+    }
     QString reason;
     {
         const toolkit::BusyCursor busy;
         m_monitors = DesktopMonitors();
-        CopyResult copy = m_copyMethod ? m_copyMethod(m_monitors)
-                                       : CopyResult(QCoreApplication::translate("screenpick", "There is no way to copy the screen."));
+        CopyResult copy = m_copyMethod ? m_copyMethod(m_monitors) : CopyDesktop(m_monitors);
         if (copy)
             m_copy = std::move(*copy);
         else
@@ -95,28 +104,83 @@ void ScreenPick::start()
     }
 }
 
+void ScreenPick::copyThroughPortal()
+{
+    m_busy.emplace();
+    m_portal = new PortalScreenshot(this);
+    m_portal->setTimeout(m_portalTimeout);
+    connect(m_portal, &PortalScreenshot::captured, this, &ScreenPick::portalCopied);
+    connect(m_portal, &PortalScreenshot::failed, this, &ScreenPick::portalFailed);
+    m_portal->start();
+}
+
+// May run inside the client's own signal, so the client goes once that is over; going, it
+// closes a request still running.
+void ScreenPick::endPortalRequest()
+{
+    if (m_portal) {
+        m_portal->disconnect(this);
+        m_portal->deleteLater();
+        m_portal = nullptr;
+    }
+    m_busy.reset();
+}
+
+void ScreenPick::portalCopied(const QImage &desktop)
+{
+    endPortalRequest();
+    // The monitors as they are now, which the pick windows go on; a screen may have gone.
+    m_monitors = DesktopMonitors();
+    m_copy = CopyFromDesktopImage(desktop, m_monitors, QStringLiteral("portal"));
+    m_fullScreen = true;
+    openWindows();
+}
+
+void ScreenPick::portalFailed(const QString &reason)
+{
+    endPortalRequest();
+    qCWarning(lcPicker, "Cannot pick from the screen: %ls", qUtf16Printable(reason));
+    emit failed(reason);
+}
+
 void ScreenPick::openWindows()
 {
     for (const Monitor &monitor : std::as_const(m_monitors)) {
         auto *window = new PickWindow(monitor.screen, m_pointer);
         m_copy->showIn(*window, monitor);
-        connect(window, &PickWindow::pointerMoved, this, &ScreenPick::showAtPointer);
-        connect(window, &PickWindow::pressed, this, &ScreenPick::pickAtPointer);
+        connect(window, &PickWindow::pointerMoved, this, [this](DevicePoint at) {
+            m_seenPointer = at;
+            showAtPointer();
+        });
+        connect(window, &PickWindow::pressed, this, [this](DevicePoint at) {
+            m_seenPointer = at;
+            pickAtPointer();
+        });
         connect(window, &PickWindow::keyPressed, this, &ScreenPick::handleKey);
         connect(window, &PickWindow::closeRequested, this, &ScreenPick::cancel);
-        connect(window, &PickWindow::activated, this, [this] {
-            if (m_frontWindow) {
-                m_frontWindow->raise();
-                m_frontWindow->requestActivate();
-            }
-        });
+        if (!m_fullScreen) {
+            connect(window, &PickWindow::activated, this, [this] {
+                if (m_frontWindow) {
+                    m_frontWindow->raise();
+                    m_frontWindow->requestActivate();
+                }
+            });
+        }
         m_windows.append(window);
-        window->show();
+        if (m_fullScreen)
+            window->showFullScreen();
+        else
+            window->show();
     }
-    m_loupe = std::make_unique<Loupe>();
-    if (m_frontWindow) {
-        m_frontWindow->raise();
-        m_frontWindow->requestActivate();
+    if (m_fullScreen) {
+        // Nothing stays in front; the first pick window asks for the keys.
+        m_windows.first()->requestActivate();
+    } else {
+        m_loupe = std::make_unique<Loupe>();
+        if (m_frontWindow) {
+            m_frontWindow->raise();
+            m_frontWindow->requestActivate();
+        }
     }
     takeKeyboard(20);
     if (m_x11)
@@ -153,6 +217,8 @@ DevicePoint ScreenPick::pointerPosition() const
 {
     if (m_x11)
         return m_x11->pointer();
+    if (m_seenPointer)
+        return *m_seenPointer;
     const QPoint logical = QCursor::pos();
     const QScreen *screen = QGuiApplication::screenAt(logical);
     if (!screen)
@@ -173,8 +239,21 @@ void ScreenPick::showAtPointer()
     const int half = layout.cells / 2;
     const QImage cells = m_copy->pixels(QRect(hotSpot.x - half, hotSpot.y - half, layout.cells, layout.cells));
     const QRgb centre = cells.pixel(half, half);
-    if (monitor)
+    if (m_fullScreen) {
+        for (qsizetype i = 0; i < m_windows.size(); ++i) {
+            const Monitor &shownOn = m_monitors.at(i);
+            if (monitor != &shownOn) {
+                m_windows.at(i)->hideLoupe();
+                continue;
+            }
+            const QRect area = shownOn.deviceArea;
+            const DevicePoint corner = LoupePosition(hotSpot, layout.width(), layout.height(),
+                                                     {area.x(), area.y(), area.width(), area.height()}, Loupe::Gap(shownOn.scale));
+            m_windows.at(i)->showLoupe(cells, hotSpot, layout, QPoint(corner.x - area.x(), corner.y - area.y()));
+        }
+    } else if (monitor) {
         m_loupe->showAround(cells, hotSpot, monitor->deviceArea, monitor->scale);
+    }
     emit hovered(qAlpha(centre) ? toolkit::FromQColor(QColor(centre)) : colour::NoColor);
 }
 
@@ -202,6 +281,11 @@ void ScreenPick::pickAtPointer()
 
 void ScreenPick::cancel()
 {
+    if (isCopying()) {
+        endPortalRequest();
+        emit cancelled();
+        return;
+    }
     if (!isOpen())
         return;
     close();
@@ -214,6 +298,9 @@ void ScreenPick::movePointerBy(int dx, int dy)
         return;
     if (m_x11) {
         m_x11->movePointerBy(dx, dy);
+    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // A Wayland client cannot move the pointer.
+        return;
     } else {
         // Without the X server only logical positions can be set; the nearest one will do.
         const DevicePoint to{pointerPosition().x + dx, pointerPosition().y + dy};
@@ -222,6 +309,7 @@ void ScreenPick::movePointerBy(int dx, int dy)
         const qreal scale = monitor ? monitor->scale : 1;
         QCursor::setPos(QPoint(int(LogicalFromDevice(to.x, origin.x(), scale)),
                                int(LogicalFromDevice(to.y, origin.y(), scale))));
+        m_seenPointer = to;
     }
     showAtPointer();
 }
@@ -263,6 +351,8 @@ void ScreenPick::close()
     }
     m_copy.reset();
     m_monitors.clear();
+    m_fullScreen = false;
+    m_seenPointer.reset();
 }
 
 } // namespace screenpick

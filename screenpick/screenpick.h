@@ -3,6 +3,7 @@
 #include "colour/longcolor.h"
 #include "desktopcopy.h"
 #include "pickmaths.h"
+#include "toolkit/busycursor.h"
 
 #include <QCursor>
 #include <QList>
@@ -10,7 +11,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class QWindow;
 
@@ -18,6 +21,7 @@ namespace screenpick {
 
 class Loupe;
 class PickWindow;
+class PortalScreenshot;
 class X11Input;
 
 // One pick of a colour from anywhere on the desktop, with or without a main window. start()
@@ -28,14 +32,23 @@ class X11Input;
 // cancels (cancelled). Arrow keys move the pointer by one device pixel, ten with Shift. A copy
 // that fails opens nothing and reports why (failed). The pick windows and the copy go when
 // the pick ends.
+//
+// Where the screen can only be copied through the desktop portal (PortalNeededHere), start()
+// asks the portal and returns; the busy pointer shows until the answer comes, and the pick
+// opens then, or fails. As a Wayland client cannot place or stack its windows, such a pick
+// covers each monitor with a full-screen window that draws the loupe itself, and no window is
+// kept in front of it.
 class ScreenPick : public QObject {
     Q_OBJECT
 public:
     explicit ScreenPick(QObject *parent = nullptr);
     ~ScreenPick() override;
 
-    // How the desktop is copied; CopyDesktop unless set.
+    // How the desktop is copied. Unset (the default), the portal where it is needed, otherwise
+    // CopyDesktop.
     void setCopyMethod(CopyMethod method);
+    // How long to wait for the portal's answer.
+    void setPortalTimeout(std::chrono::milliseconds timeout);
     // The pointer shown over the pick windows.
     void setPointer(const QCursor &pointer);
     // A window kept in front of the pick windows, brought back whenever one of them becomes
@@ -51,7 +64,11 @@ public:
     void movePointerBy(int dx, int dy);
 
     bool isOpen() const { return !m_windows.isEmpty(); }
-    // How the open pick's copy was made ("x11" or "qt"), empty while closed.
+    // Waiting for the portal's copy; the pick opens or fails once it comes.
+    bool isCopying() const { return m_portal != nullptr; }
+    // The pick windows cover their monitors full screen and draw the loupe.
+    bool isFullScreen() const { return isOpen() && m_fullScreen; }
+    // How the open pick's copy was made ("x11", "qt" or "portal"), empty while closed.
     QString copyMethodUsed() const;
     // The pointer's hot spot in device pixels of the desktop.
     DevicePoint pointerPosition() const;
@@ -63,6 +80,10 @@ signals:
     void failed(const QString &reason);
 
 private:
+    void copyThroughPortal();
+    void portalCopied(const QImage &desktop);
+    void portalFailed(const QString &reason);
+    void endPortalRequest();
     void openWindows();
     void takeKeyboard(int triesLeft);
     void showAtPointer();
@@ -79,6 +100,12 @@ private:
     QList<PickWindow *> m_windows;
     std::unique_ptr<Loupe> m_loupe;
     std::unique_ptr<X11Input> m_x11;
+    PortalScreenshot *m_portal = nullptr;
+    std::chrono::milliseconds m_portalTimeout;
+    std::optional<toolkit::BusyCursor> m_busy;
+    bool m_fullScreen = false;
+    // Where the pick windows last saw the pointer, for window systems the pick cannot ask.
+    std::optional<DevicePoint> m_seenPointer;
     // Qt reports moves in logical pixels and drops those that stay on one; the server's
     // pointer is watched too, so that every device pixel shows.
     QTimer m_follow;

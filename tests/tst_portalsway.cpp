@@ -1,20 +1,32 @@
 // The desktop portal's screen copy on a real Wayland desktop: a headless sway with pipewire,
 // xdg-desktop-portal-wlr and xdg-desktop-portal (tests/wayland/run-sway-chain), the program a
 // Wayland client. The desktop shows only its solid background, so every pixel is known. Also
-// the desktop's virtual pointer, which later tests click with, reaching a window.
+// the desktop's virtual pointer reaching a window, and the whole pick through the main window:
+// "Pick from screen" clicked with that pointer, a pixel of the frozen copy clicked, and the big
+// swatch checked on the desktop's own screenshot (grim).
 
+#include "pickerfixture.h"
 #include "testenvironment.h"
+#include "toolkit/qtcolor.h"
 
+#include "screenpick/pickwindow.h"
 #include "screenpick/portalscreenshot.h"
+#include "screenpick/screenpick.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 using screenpick::PortalScreenshot;
@@ -48,6 +60,103 @@ protected:
     }
 };
 
+// The desktop's virtual pointer (CHAIN_VIRTUAL_POINTER), alive as long as this is.
+class VirtualPointer {
+public:
+    explicit VirtualPointer(QSize output)
+    {
+        m_process.start(QStringLiteral("python3"), {qEnvironmentVariable("CHAIN_VIRTUAL_POINTER"),
+                                                    QString::number(output.width()), QString::number(output.height())});
+        m_ready = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "ready";
+    }
+    ~VirtualPointer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool isReady() const { return m_ready; }
+    bool finishedWell()
+    {
+        m_process.closeWriteChannel();
+        return m_process.waitForFinished(10000) && m_process.exitCode() == 0;
+    }
+    // Each returns once the compositor has handled the command.
+    bool moveTo(QPoint to) { return command(QStringLiteral("move %1 %2").arg(to.x()).arg(to.y()).toUtf8()); }
+    bool click() { return command("click"); }
+    // Moves the pointer to `to` until the program has seen it there: a window that the program
+    // shows may reach the desktop after the pointer has moved, and then hears of no move.
+    bool moveUntil(QPoint to, const std::function<bool()> &seen)
+    {
+        return QTest::qWaitFor([&] {
+            return moveTo(to + QPoint(to.x() > 0 ? -1 : 1, 0)) && moveTo(to) && QTest::qWaitFor(seen, 200);
+        }, 10000);
+    }
+
+private:
+    bool command(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        while (m_process.canReadLine() || m_process.waitForReadyRead(10000))
+            if (m_process.readLine().trimmed() == "done " + line)
+                return true;
+        return false;
+    }
+
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+// Where the desktop shows the content of this program's window, from sway's tree; null when
+// the window is not there.
+QRect ShownWindowArea(const QString &title)
+{
+    QProcess swaymsg;
+    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    if (!swaymsg.waitForFinished(10000))
+        return {};
+    QList<QJsonObject> nodes{QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object()};
+    while (!nodes.isEmpty()) {
+        const QJsonObject node = nodes.takeLast();
+        if (node.value(QStringLiteral("pid")).toInteger() == QCoreApplication::applicationPid()
+            && node.value(QStringLiteral("name")).toString() == title) {
+            const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+            const QJsonObject content = node.value(QStringLiteral("window_rect")).toObject();
+            return QRect(rect.value(QStringLiteral("x")).toInt() + content.value(QStringLiteral("x")).toInt(),
+                         rect.value(QStringLiteral("y")).toInt() + content.value(QStringLiteral("y")).toInt(),
+                         content.value(QStringLiteral("width")).toInt(), content.value(QStringLiteral("height")).toInt());
+        }
+        for (const QString &children : {QStringLiteral("nodes"), QStringLiteral("floating_nodes")})
+            for (const QJsonValue child : node.value(children).toArray())
+                nodes.append(child.toObject());
+    }
+    return {};
+}
+
+// The desktop's output as grim copies it; kept in CHAIN_LOG_DIR under `name` for a look.
+QImage Grim(const QString &name)
+{
+    const QString file = QDir::current().absoluteFilePath(name + QStringLiteral(".png"));
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {file});
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
+        return {};
+    QImage shot(file);
+    const QString logs = qEnvironmentVariable("CHAIN_LOG_DIR");
+    if (!logs.isEmpty())
+        QFile::copy(file, logs + QLatin1Char('/') + name + QStringLiteral(".png"));
+    QFile::remove(file);
+    return shot;
+}
+
+screenpick::PickWindow *OpenPickWindow()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *pick = qobject_cast<screenpick::PickWindow *>(window); pick && pick->isVisible())
+            return pick;
+    return nullptr;
+}
+
 } // namespace
 
 class TestPortalSway : public QObject {
@@ -58,6 +167,7 @@ private slots:
     void copiesTheBackground();
     void copiesAgain();
     void virtualPointerClicksAWindow();
+    void picksTheBackgroundThroughTheMainWindow();
 
 private:
     void captureAndCheck();
@@ -121,18 +231,65 @@ void TestPortalSway::virtualPointerClicksAWindow()
     window.showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QProcess pointer;
-    pointer.start(QStringLiteral("python3"), {qEnvironmentVariable("CHAIN_VIRTUAL_POINTER"),
-                                              QString::number(m_outputSize.width()),
-                                              QString::number(m_outputSize.height())});
-    QVERIFY(pointer.waitForReadyRead(10000));
-    QCOMPARE(pointer.readLine().trimmed(), QByteArray("ready"));
-    pointer.write("move 321 123\nclick\n");
+    VirtualPointer pointer(m_outputSize);
+    QVERIFY(pointer.isReady());
+    QVERIFY(pointer.moveUntil(QPoint(321, 123), [&] { return window.underMouse(); }));
+    QVERIFY(pointer.click());
     QTRY_VERIFY(window.press.has_value());
     QCOMPARE(*window.press, QPointF(321, 123));
-    pointer.closeWriteChannel();
-    QVERIFY(pointer.waitForFinished(10000));
-    QCOMPARE(pointer.exitCode(), 0);
+    QVERIFY(pointer.finishedWell());
+}
+
+void TestPortalSway::picksTheBackgroundThroughTheMainWindow()
+{
+    auto picker = std::make_unique<frmColorPicker>();
+    picker->load();
+    QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
+    QRect shown;
+    QTRY_VERIFY((shown = ShownWindowArea(picker->windowTitle())).isValid());
+    QCOMPARE(shown.size(), picker->size());
+    auto *btPick = Control<QPushButton>(picker.get(), QStringLiteral("btPick"));
+    auto *lbColor = Control<QWidget>(picker.get(), QStringLiteral("lbColor"));
+    const QPoint swatch = shown.topLeft() + lbColor->mapTo(picker.get(), lbColor->rect().center());
+    // The desktop shows the window once sway has placed it and Qt has drawn it.
+    QTRY_COMPARE_WITH_TIMEOUT(Grim(QStringLiteral("before")).pixelColor(swatch).rgb(),
+                              toolkit::ToQColor(ShownColor(picker.get())).rgb(), 10000);
+    QVERIFY(ShownColor(picker.get()) != toolkit::FromQColor(m_background));
+
+    VirtualPointer pointer(m_outputSize);
+    QVERIFY(pointer.isReady());
+    QVERIFY(pointer.moveUntil(shown.topLeft() + btPick->mapTo(picker.get(), btPick->rect().center()),
+                              [&] { return btPick->underMouse(); }));
+    QVERIFY(pointer.click());
+    QTRY_VERIFY_WITH_TIMEOUT(OpenPickWindow(), 30000);
+    screenpick::PickWindow *window = OpenPickWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!btPick->isEnabled());
+    QTRY_COMPARE(window->geometry().size(), m_outputSize);
+
+    // A pixel of the background well away from the main window, which sway centres.
+    const QPoint target(40, 40);
+    QVERIFY(!shown.contains(target));
+    QVERIFY(pointer.moveUntil(target, [&] { return ShownColor(picker.get()) == toolkit::FromQColor(m_background); }));
+    QTRY_VERIFY(!window->loupeArea().isEmpty());
+    const QRect loupe = window->loupeArea();
+    QVERIFY(!loupe.contains(target));
+    QVERIFY(QRect(QPoint(0, 0), m_outputSize).contains(loupe));
+    // The loupe is on the desktop (its dark edge), its centre cell the colour under the hot spot.
+    const screenpick::LoupeLayout layout = screenpick::LoupeLayoutFor(1);
+    const screenpick::DevicePoint centre = layout.cellOrigin(layout.cells / 2, layout.cells / 2);
+    QImage during;
+    QTRY_VERIFY_WITH_TIMEOUT((during = Grim(QStringLiteral("picking"))).pixelColor(loupe.topLeft() + QPoint(1, 1)) == QColor(32, 32, 32),
+                             10000);
+    QCOMPARE(during.pixelColor(loupe.topLeft() + QPoint(centre.x + layout.cellSide / 2, centre.y + layout.cellSide / 2)).rgb(),
+             m_background.rgb());
+
+    QVERIFY(pointer.click());
+    QTRY_VERIFY(!OpenPickWindow());
+    QVERIFY(pointer.finishedWell());
+    QCOMPARE(ShownColor(picker.get()), toolkit::FromQColor(m_background));
+    QVERIFY(btPick->isEnabled());
+    QTRY_COMPARE(Grim(QStringLiteral("after")).pixelColor(swatch).rgb(), m_background.rgb());
 }
 
 PICKER_GUI_TEST_MAIN(TestPortalSway)
