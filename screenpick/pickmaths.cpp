@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace screenpick {
 
@@ -78,30 +79,20 @@ KeyAction ActionForKey(PickKey key, bool shift)
 
 PickKey PickKeyFromKeysym(std::uint32_t keysym)
 {
-    switch (keysym) {
-    case 0xff51: // Left
-    case 0xff96: // KP_Left
-        return PickKey::Left;
-    case 0xff53: // Right
-    case 0xff98: // KP_Right
-        return PickKey::Right;
-    case 0xff52: // Up
-    case 0xff97: // KP_Up
-        return PickKey::Up;
-    case 0xff54: // Down
-    case 0xff99: // KP_Down
-        return PickKey::Down;
-    case 0xff0d: // Return
-    case 0xff8d: // KP_Enter
-        return PickKey::Enter;
-    case 0x0020: // space
-    case 0xff80: // KP_Space
-        return PickKey::Space;
-    case 0xff1b: // Escape
-        return PickKey::Escape;
-    default:
-        return PickKey::Other;
-    }
+    // X keysyms, with those of the keypad.
+    static constexpr std::pair<std::uint32_t, PickKey> Keys[] = {
+        {0xff51, PickKey::Left},  {0xff96, PickKey::Left},  // Left, KP_Left
+        {0xff53, PickKey::Right}, {0xff98, PickKey::Right}, // Right, KP_Right
+        {0xff52, PickKey::Up},    {0xff97, PickKey::Up},    // Up, KP_Up
+        {0xff54, PickKey::Down},  {0xff99, PickKey::Down},  // Down, KP_Down
+        {0xff0d, PickKey::Enter}, {0xff8d, PickKey::Enter}, // Return, KP_Enter
+        {0x0020, PickKey::Space}, {0xff80, PickKey::Space}, // space, KP_Space
+        {0xff1b, PickKey::Escape},                          // Escape
+    };
+    for (const auto &[sym, pickKey] : Keys)
+        if (sym == keysym)
+            return pickKey;
+    return PickKey::Other;
 }
 
 namespace {

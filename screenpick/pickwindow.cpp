@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 namespace screenpick {
 
@@ -16,25 +17,15 @@ namespace {
 
 PickKey PickKeyFromQt(int key)
 {
-    switch (key) {
-    case Qt::Key_Left:
-        return PickKey::Left;
-    case Qt::Key_Right:
-        return PickKey::Right;
-    case Qt::Key_Up:
-        return PickKey::Up;
-    case Qt::Key_Down:
-        return PickKey::Down;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return PickKey::Enter;
-    case Qt::Key_Space:
-        return PickKey::Space;
-    case Qt::Key_Escape:
-        return PickKey::Escape;
-    default:
-        return PickKey::Other;
-    }
+    static constexpr std::pair<int, PickKey> Keys[] = {
+        {Qt::Key_Left, PickKey::Left},     {Qt::Key_Right, PickKey::Right}, {Qt::Key_Up, PickKey::Up},
+        {Qt::Key_Down, PickKey::Down},     {Qt::Key_Return, PickKey::Enter}, {Qt::Key_Enter, PickKey::Enter},
+        {Qt::Key_Space, PickKey::Space},   {Qt::Key_Escape, PickKey::Escape},
+    };
+    for (const auto &[qtKey, pickKey] : Keys)
+        if (qtKey == key)
+            return pickKey;
+    return PickKey::Other;
 }
 
 } // namespace
