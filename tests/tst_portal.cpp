@@ -2,6 +2,7 @@
 // on a private session bus: known pixels at the screens' scale, every way it can fail, the
 // request closed when no answer comes, no file left behind, and a good copy after each failure.
 
+#include "portal/standin.h"
 #include "testenvironment.h"
 
 #include "screenpick/portalscreenshot.h"
@@ -25,44 +26,11 @@ using screenpick::PortalScreenshot;
 
 namespace {
 
-const QString PortalName = QStringLiteral("org.freedesktop.portal.Desktop");
-
 // What one capture ended with: the image, or the message shown to the user.
 struct Outcome {
     std::optional<QImage> image;
     QString message;
 };
-
-// Calls a method of the stand-in's control interface; the test fails on an error reply.
-QDBusMessage CallStandIn(const QString &method, const QVariantList &arguments = {})
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalName, QStringLiteral("/org/zorbel/test/StandIn"),
-                                                       QStringLiteral("org.zorbel.test.PortalStandIn"), method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        qWarning("Stand-in portal: %s failed: %s", qPrintable(method), qPrintable(reply.errorMessage()));
-    return reply;
-}
-
-bool Behave(const QString &mode, const QString &image = QString())
-{
-    return CallStandIn(QStringLiteral("Behave"), {mode, image}).type() == QDBusMessage::ReplyMessage;
-}
-
-bool PortalRunning()
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(PortalName);
-}
-
-// Tells the bus to read its service folder again after a service file came or went.
-bool ReloadBusConfig()
-{
-    const QDBusMessage reload = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig"));
-    return QDBusConnection::sessionBus().call(reload).type() == QDBusMessage::ReplyMessage;
-}
 
 } // namespace
 

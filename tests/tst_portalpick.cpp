@@ -7,6 +7,7 @@
 // says why; a second pick works after each.
 
 #include "pickerfixture.h"
+#include "portal/standin.h"
 #include "testenvironment.h"
 #include "toolkit/qtcolor.h"
 
@@ -36,8 +37,6 @@ using colour::LongColor;
 
 namespace {
 
-const QString PortalName = QStringLiteral("org.freedesktop.portal.Desktop");
-
 constexpr LongColor Crimson = colour::Compose(200, 30, 90);
 constexpr LongColor Sky = colour::Compose(20, 160, 240);
 constexpr LongColor Orange = colour::Compose(250, 128, 7);
@@ -47,30 +46,6 @@ constexpr LongColor LastPixel = colour::Compose(4, 5, 6);
 
 constexpr xcb_keysym_t KeyReturn = 0xff0d;
 constexpr xcb_keysym_t KeyEscape = 0xff1b;
-
-QDBusMessage CallStandIn(const QString &method, const QVariantList &arguments = {})
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalName, QStringLiteral("/org/zorbel/test/StandIn"),
-                                                       QStringLiteral("org.zorbel.test.PortalStandIn"), method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        qWarning("Stand-in portal: %s failed: %s", qPrintable(method), qPrintable(reply.errorMessage()));
-    return reply;
-}
-
-bool Behave(const QString &mode, const QString &image = QString())
-{
-    return CallStandIn(QStringLiteral("Behave"), {mode, image}).type() == QDBusMessage::ReplyMessage;
-}
-
-bool ReloadBusConfig()
-{
-    const QDBusMessage reload = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig"));
-    return QDBusConnection::sessionBus().call(reload).type() == QDBusMessage::ReplyMessage;
-}
 
 screenpick::PickWindow *OpenPickWindow()
 {
