@@ -12,6 +12,7 @@
 #include "toolkit/failurenotice.h"
 #include "toolkit/qtcolor.h"
 #include "toolkit/mousecodes.h"
+#include "toolkit/optiongroupfocus.h"
 #include "toolkit/picturebox.h"
 #include "toolkit/twips.h"
 
@@ -240,6 +241,7 @@ void frmColorPicker::createSliderFrame()
         opModify[i] = option;
     }
     opModify[0]->setChecked(true);
+    new toolkit::OptionGroupFocus(opModifyGroup);
 }
 
 void frmColorPicker::createButtons()
@@ -286,6 +288,7 @@ void frmColorPicker::createPalettePanel()
         opPal[i] = option;
     }
     opPal[0]->setChecked(true);
+    new toolkit::OptionGroupFocus(opPalGroup);
 }
 
 // Keyboard focus follows the designed tab indexes.

@@ -175,14 +175,14 @@ void TestKeyboard::slidersByKeys()
 }
 
 // Tab visits the controls that take the focus in the designed order, from the decimal field
-// round to it again. An option group is one stop, which Qt places on its first option.
+// round to it again. An option group is one stop, at its selected option.
 void TestKeyboard::tabChain()
 {
     const QStringList expected = {
         QStringLiteral("txCol0"),   QStringLiteral("txCol1"),   QStringLiteral("txCol2"),  QStringLiteral("cbWeb"),
         QStringLiteral("btPick"),   QStringLiteral("btDialog"), QStringLiteral("btExit"),  QStringLiteral("btPalette"),
         QStringLiteral("scColor2"), QStringLiteral("scColor1"), QStringLiteral("scColor0"), QStringLiteral("btCopy2"),
-        QStringLiteral("btCopy1"),  QStringLiteral("btCopy0"),  QStringLiteral("opPal0"),  QStringLiteral("opModify0"),
+        QStringLiteral("btCopy1"),  QStringLiteral("btCopy0"),  QStringLiteral("opPal1"),  QStringLiteral("opModify0"),
         QStringLiteral("txCol0"),
     };
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(txCol(0)));
@@ -192,6 +192,13 @@ void TestKeyboard::tabChain()
         visited.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     }
     QCOMPARE(visited, expected);
+
+    QStringList back;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(back, QStringList({QStringLiteral("opModify0"), QStringLiteral("opPal1"), QStringLiteral("btCopy0")}));
 }
 
 PICKER_GUI_TEST_MAIN(TestKeyboard)
