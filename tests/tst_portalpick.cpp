@@ -8,6 +8,7 @@
 
 #include "pickerfixture.h"
 #include "portal/standin.h"
+#include "knowncolours.h"
 #include "testenvironment.h"
 #include "toolkit/qtcolor.h"
 
@@ -37,10 +38,7 @@ using colour::LongColor;
 
 namespace {
 
-constexpr LongColor Crimson = colour::Compose(200, 30, 90);
-constexpr LongColor Sky = colour::Compose(20, 160, 240);
-constexpr LongColor Orange = colour::Compose(250, 128, 7);
-constexpr LongColor Grass = colour::Compose(90, 200, 30);
+using namespace known;
 constexpr LongColor FirstPixel = colour::Compose(1, 2, 3);
 constexpr LongColor LastPixel = colour::Compose(4, 5, 6);
 

@@ -4,6 +4,7 @@
 // The pointer, buttons and keys are the server's own (XTEST), as a user's devices drive them.
 
 #include "pickerfixture.h"
+#include "knowncolours.h"
 #include "testenvironment.h"
 #include "toolkit/qtcolor.h"
 
@@ -32,11 +33,7 @@ using colour::LongColor;
 
 namespace {
 
-constexpr LongColor Crimson = colour::Compose(200, 30, 90);
-constexpr LongColor Sky = colour::Compose(20, 160, 240);
-constexpr LongColor Orange = colour::Compose(250, 128, 7);
-constexpr LongColor Grass = colour::Compose(90, 200, 30);
-constexpr std::array<LongColor, 4> KnownColors{Crimson, Sky, Orange, Grass};
+using namespace known;
 
 // A top-level window of four solid quadrants (top-left, top-right, bottom-left, bottom-right)
 // at a fixed place left of and above the main window, which start-up centres on the screen.
