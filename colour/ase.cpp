@@ -202,6 +202,11 @@ std::optional<PaletteEntry> ColourEntry(Cursor block, Counts &counts)
 
 } // namespace
 
+bool LooksLikeAse(std::string_view bytes)
+{
+    return bytes.starts_with("ASEF");
+}
+
 std::string WriteAse(std::span<const PaletteEntry> entries)
 {
     std::string out = "ASEF";

@@ -68,7 +68,36 @@ std::optional<PaletteEntry> ColourLine(std::string_view line, bool &clamped)
     return PaletteEntry{Compose(channels[0], channels[1], channels[2]), std::string(Trimmed(line))};
 }
 
+// The next line of `bytes`, trimmed, and the rest after it; a line ends at LF, CR LF or a
+// lone CR.
+std::string_view TakeLine(std::string_view &bytes)
+{
+    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    const std::string_view line = Trimmed(bytes.substr(0, end));
+    std::size_t next = end;
+    if (next < bytes.size())
+        next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
+    bytes.remove_prefix(next);
+    return line;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes)
+{
+    return bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+}
+
 } // namespace
+
+bool LooksLikeGpl(std::string_view bytes)
+{
+    bytes = WithoutByteOrderMark(bytes);
+    while (!bytes.empty()) {
+        const std::string_view line = TakeLine(bytes);
+        if (!line.empty())
+            return line == "GIMP Palette";
+    }
+    return false;
+}
 
 std::string WriteGpl(std::span<const PaletteEntry> entries, std::string_view title)
 {
@@ -87,8 +116,9 @@ PaletteResult ReadGpl(std::string_view bytes)
 {
     if (bytes.size() > MaxPaletteFileSize)
         return std::string("The file is larger than 4 MiB, too large for a palette.");
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
+    if (!LooksLikeGpl(bytes))
+        return std::string("The file is not a GIMP palette: its first line is not \"GIMP Palette\".");
+    bytes = WithoutByteOrderMark(bytes);
 
     PaletteReading reading;
     bool header = false;
@@ -97,21 +127,13 @@ PaletteResult ReadGpl(std::string_view bytes)
     std::size_t firstSkipped = 0;
     std::size_t lineNumber = 0;
     while (!bytes.empty()) {
-        // A line ends at LF, CR LF or a lone CR.
-        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-        const std::string_view line = Trimmed(bytes.substr(0, end));
-        std::size_t next = end;
-        if (next < bytes.size())
-            next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
-        bytes.remove_prefix(next);
+        const std::string_view line = TakeLine(bytes);
         ++lineNumber;
 
         if (line.empty())
             continue;
         if (!header) {
-            if (line != "GIMP Palette")
-                return std::string("The file is not a GIMP palette: its first line is not \"GIMP Palette\".");
-            header = true;
+            header = true; // "GIMP Palette", as LooksLikeGpl saw
         } else if (line.front() == '#') {
             continue;
         } else if (line.starts_with("Name:")) {
@@ -124,8 +146,6 @@ PaletteResult ReadGpl(std::string_view bytes)
             firstSkipped = lineNumber;
         }
     }
-    if (!header)
-        return std::string("The file is empty.");
     if (reading.entries.empty())
         return std::string("The palette holds no colours.");
     if (skipped > 0) {

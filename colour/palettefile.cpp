@@ -46,13 +46,9 @@ PaletteResult ReadPalette(std::string_view bytes)
 {
     if (bytes.size() > MaxPaletteFileSize)
         return std::string("The file is larger than 4 MiB, too large for a palette.");
-    if (bytes.substr(0, 4) == "ASEF")
+    if (LooksLikeAse(bytes))
         return ReadAse(bytes);
-    std::string_view text = bytes;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start != std::string_view::npos && text.substr(start, 12) == "GIMP Palette")
+    if (LooksLikeGpl(bytes))
         return ReadGpl(bytes);
     return std::string("The file is neither a GIMP palette nor an Adobe swatch exchange file.");
 }

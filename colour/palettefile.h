@@ -59,6 +59,10 @@ PaletteResult ReadGpl(std::string_view bytes);
 // An Adobe Swatch Exchange 1.x file: RGB and grey swatches; CMYK converted without colour
 // management (with a note); group markers skipped; Lab and other models skipped with a note.
 PaletteResult ReadAse(std::string_view bytes);
+// Whether the bytes start as the two formats do: "ASEF"; "GIMP Palette" on the first line that
+// is not blank (after an optional UTF-8 byte order mark).
+bool LooksLikeAse(std::string_view bytes);
+bool LooksLikeGpl(std::string_view bytes);
 // Either of the two, told apart by content. A file without any colour cannot be read.
 PaletteResult ReadPalette(std::string_view bytes);
 

@@ -236,6 +236,8 @@ void TestPaletteFiles::readsGimpPalettes_data()
                           << "1 2 3 One|4 5 6 Two" << "Windows" << "";
     QTest::newRow("lone CR") << std::string("GIMP Palette\r1 2 3\tOne\r4 5 6\r")
                              << "1 2 3 One|4 5 6 " << "" << "";
+    QTest::newRow("blank lines before the header") << std::string("\n \r\n\tGIMP Palette\n1 2 3\n")
+                                                   << "1 2 3 " << "" << "";
     QTest::newRow("byte order mark") << std::string("\xEF\xBB\xBFGIMP Palette\n9 9 9\n")
                                      << "9 9 9 " << "" << "";
     QTest::newRow("comments and blank lines anywhere")
