@@ -4,6 +4,7 @@ picker_packages="g++ cmake make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins 
   libxcb1-dev libxcb-xtest0-dev \
   librsvg2-bin gzip xvfb xauth xdotool x11-xserver-utils imagemagick fonts-liberation \
   desktop-file-utils appstream man-db dpkg-dev file \
+  gimp-data \
   dbus python3-dbus python3-gi sway pipewire xdg-desktop-portal xdg-desktop-portal-wlr grim qt6-wayland"
 
 picker_install_missing() {
