@@ -369,8 +369,9 @@ void TestPaletteFiles::damagedFiles()
 
 void TestPaletteFiles::truncatedFilesFailCleanly()
 {
-    // Every shorter part of a swatch file is refused; a GIMP palette cut anywhere gives the
-    // colours of its whole lines and at most the start of one more, never a wrong colour.
+    // Every shorter part of a swatch file is refused. A GIMP palette has no count to check, so
+    // one cut anywhere gives the colours of its whole lines and at most one more from the line
+    // it was cut in, which may be wrong ("7 80 25" of "7 80 255").
     const std::string ase = MixedAse();
     for (std::size_t size = 0; size < ase.size(); ++size)
         QVERIFY2(!ReadPalette(ase.substr(0, size)), qPrintable(QString::number(size)));
