@@ -38,6 +38,12 @@ QString Tr(const char *text)
     return QCoreApplication::translate("screenpick", text);
 }
 
+// A monitor's name for a person: its output's, or its number.
+QString Label(const QString &name, int index)
+{
+    return name.isEmpty() ? QString::number(index + 1) : name;
+}
+
 } // namespace
 
 struct MonitorProfiles::Entry {
@@ -48,6 +54,7 @@ struct MonitorProfiles::Entry {
     QString source;
     std::shared_ptr<const DeviceToSrgb> conversion;
     QByteArray failed; // the last profile that could not be read, told once
+    QString failure;   // why, while it is the monitor's profile
     quint64 question = 0;
 };
 
@@ -88,6 +95,15 @@ std::shared_ptr<const DeviceToSrgb> MonitorProfiles::conversionAt(QPoint deviceP
         if (monitor.deviceArea.contains(devicePoint))
             return monitor.conversion;
     return nullptr;
+}
+
+QList<std::pair<QString, QString>> MonitorProfiles::unreadableProfiles() const
+{
+    QList<std::pair<QString, QString>> unreadable;
+    for (int i = 0; i < int(m_monitors.size()); ++i)
+        if (const Entry &monitor = m_monitors[std::size_t(i)]; !monitor.failure.isEmpty())
+            unreadable.append({Label(monitor.name, i), monitor.failure});
+    return unreadable;
 }
 
 QStringList MonitorProfiles::sources() const
@@ -242,10 +258,10 @@ void MonitorProfiles::askColord(int index)
                           if (!file.open(QIODevice::ReadOnly) || file.size() > LargestProfile
                               || (icc = file.readAll()).isEmpty()) {
                               Entry &asked = m_monitors[std::size_t(index)];
+                              asked.failure = Tr("colord's profile %1 cannot be read: %2").arg(path, file.errorString());
                               if (asked.failed != path.toUtf8()) {
                                   asked.failed = path.toUtf8();
-                                  emit unreadable(asked.name, Tr("colord's profile %1 cannot be read: %2")
-                                                                  .arg(path, file.errorString()));
+                                  emit unreadable(Label(asked.name, index), asked.failure);
                               }
                               return;
                           }
@@ -263,6 +279,7 @@ void MonitorProfiles::setProfile(int index, const QByteArray &icc, const QString
     monitor.icc = icc;
     monitor.source = source;
     monitor.conversion = nullptr;
+    monitor.failure.clear();
     if (!icc.isEmpty()) {
         // Monitors of one profile share its conversion.
         for (const Entry &other : m_monitors)
@@ -275,12 +292,12 @@ void MonitorProfiles::setProfile(int index, const QByteArray &icc, const QString
                 monitor.conversion = *made;
             } else {
                 monitor.source.clear();
+                monitor.failure = QString::fromStdString(made.error());
                 qCWarning(lcPicker, "The colour profile of monitor %d (%ls) cannot be used: %s", index,
                           qUtf16Printable(monitor.name), made.error().c_str());
                 if (monitor.failed != icc) {
                     monitor.failed = icc;
-                    emit unreadable(monitor.name.isEmpty() ? QString::number(index + 1) : monitor.name,
-                                    QString::fromStdString(made.error()));
+                    emit unreadable(Label(monitor.name, index), monitor.failure);
                 }
             }
         }

@@ -31,6 +31,9 @@ public:
     // Where the conversion of each monitor came from: "x11", "colord" or empty (none), in the
     // monitors' Xinerama order; for tests and diagnostics.
     QStringList sources() const;
+    // The monitors whose profile cannot be read now, with the reason: what unreadable() told
+    // before anyone listened.
+    QList<std::pair<QString, QString>> unreadableProfiles() const;
 
 signals:
     // A monitor's profile came, went or changed.
