@@ -255,10 +255,18 @@ void MonitorProfiles::askColord(int index)
                           const QString path = filename.value<QDBusVariant>().variant().toString();
                           QFile file(path);
                           QByteArray icc;
-                          if (!file.open(QIODevice::ReadOnly) || file.size() > LargestProfile
-                              || (icc = file.readAll()).isEmpty()) {
+                          QString problem;
+                          if (!file.open(QIODevice::ReadOnly))
+                              problem = file.errorString();
+                          else if (file.size() > LargestProfile)
+                              problem = Tr("the file is too large for a profile");
+                          else if ((icc = file.readAll()).isEmpty())
+                              problem = file.error() != QFileDevice::NoError ? file.errorString() : Tr("the file is empty");
+                          if (!problem.isEmpty()) {
                               Entry &asked = m_monitors[std::size_t(index)];
-                              asked.failure = Tr("colord's profile %1 cannot be read: %2").arg(path, file.errorString());
+                              asked.failure = Tr("colord's profile %1 cannot be read: %2").arg(path, problem);
+                              qCWarning(lcPicker, "The colour profile of monitor %ls cannot be used: %ls",
+                                        qUtf16Printable(Label(asked.name, index)), qUtf16Printable(asked.failure));
                               if (asked.failed != path.toUtf8()) {
                                   asked.failed = path.toUtf8();
                                   emit unreadable(Label(asked.name, index), asked.failure);
@@ -293,8 +301,8 @@ void MonitorProfiles::setProfile(int index, const QByteArray &icc, const QString
             } else {
                 monitor.source.clear();
                 monitor.failure = QString::fromStdString(made.error());
-                qCWarning(lcPicker, "The colour profile of monitor %d (%ls) cannot be used: %s", index,
-                          qUtf16Printable(monitor.name), made.error().c_str());
+                qCWarning(lcPicker, "The colour profile of monitor %ls cannot be used: %ls",
+                          qUtf16Printable(Label(monitor.name, index)), qUtf16Printable(monitor.failure));
                 if (monitor.failed != icc) {
                     monitor.failed = icc;
                     emit unreadable(Label(monitor.name, index), monitor.failure);

@@ -1,7 +1,8 @@
 // Each monitor's ICC profile from the root window of a real X server: the profile the test puts
 // there converts that monitor's colours (against the test's own lcms2 transform), changes are
 // followed while the program runs, a damaged profile counts as none and is told once, and a
-// monitor without a profile has no conversion.
+// monitor without a profile has no conversion. Run with a stand-in colord
+// (colord/run-with-colord), colord's profile serves a monitor that has none on the root window.
 
 #include "iccreference.h"
 #include "testenvironment.h"
@@ -9,7 +10,11 @@
 
 #include "screenpick/monitorprofiles.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QGuiApplication>
+#include <QTemporaryFile>
 #include <QScreen>
 #include <QSignalSpy>
 
@@ -83,6 +88,32 @@ QPoint MiddleOf(int monitor)
     return MonitorAreas().value(monitor).center();
 }
 
+// Whether the stand-in colord answers on what the program takes for the system bus.
+bool StandInColord()
+{
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    return qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS") && bus.isConnected()
+           && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ColorManager"));
+}
+
+// Gives the monitor of an output the profile in a file through colord, or none (empty).
+void SetColordProfile(const QString &output, const QString &filename)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ColorManager"),
+                                                       QStringLiteral("/org/freedesktop/ColorManager"),
+                                                       QStringLiteral("org.zorbel.test.ColordStandIn"),
+                                                       QStringLiteral("SetProfile"));
+    call << output << filename;
+    const QDBusMessage answer = QDBusConnection::systemBus().call(call);
+    if (answer.type() != QDBusMessage::ReplyMessage)
+        qFatal("The stand-in colord did not answer: %s", qPrintable(answer.errorMessage()));
+}
+
+QString FirstOutput()
+{
+    return QGuiApplication::primaryScreen()->name();
+}
+
 } // namespace
 
 class TestMonitorProfiles : public QObject {
@@ -95,12 +126,19 @@ private slots:
     void profileFollowedWhileRunning();
     void damagedProfileCountsAsNoneAndIsToldOnce();
     void eachMonitorItsOwnProfile();
+    // With the stand-in colord.
+    void colordProfileWhereTheRootWindowHasNone();
+    void rootWindowProfileComesBeforeColords();
+    void colordProfileThatCannotBeRead();
 };
 
 void TestMonitorProfiles::init()
 {
     for (const char *property : {"_ICC_PROFILE", "_ICC_PROFILE_1", "_ICC_PROFILE_2"})
         DeleteRootProfile(property);
+    if (StandInColord())
+        for (const QScreen *screen : QGuiApplication::screens())
+            SetColordProfile(screen->name(), QString());
 }
 
 void TestMonitorProfiles::noProfileMeansNoConversion()
@@ -204,6 +242,52 @@ void TestMonitorProfiles::eachMonitorItsOwnProfile()
     const QList<QRect> areas = MonitorAreas();
     QVERIFY(ConvertsAs(profiles.conversionAt(QPoint(areas[0].right(), 10)), adobe));
     QVERIFY(ConvertsAs(profiles.conversionAt(QPoint(areas[1].left(), 10)), wide));
+}
+
+void TestMonitorProfiles::colordProfileWhereTheRootWindowHasNone()
+{
+    if (!StandInColord())
+        QSKIP("Runs with the stand-in colord");
+    SetColordProfile(FirstOutput(), iccreference::AdobeRgbFile);
+    const MonitorProfiles profiles;
+    QTRY_COMPARE(profiles.sources().value(0), QStringLiteral("colord"));
+    QVERIFY(ConvertsAs(profiles.conversionAt(MiddleOf(0)), iccreference::ReadFile(iccreference::AdobeRgbFile)));
+}
+
+void TestMonitorProfiles::rootWindowProfileComesBeforeColords()
+{
+    if (!StandInColord())
+        QSKIP("Runs with the stand-in colord");
+    const QByteArray wide = iccreference::ReadFile(iccreference::WideGamutFile);
+    SetRootProfile("_ICC_PROFILE", wide);
+    SetColordProfile(FirstOutput(), iccreference::AdobeRgbFile);
+    const MonitorProfiles profiles;
+    QCOMPARE(profiles.sources().value(0), QStringLiteral("x11"));
+    QVERIFY(ConvertsAs(profiles.conversionAt(MiddleOf(0)), wide));
+    // Without the root window's profile, colord's serves.
+    DeleteRootProfile("_ICC_PROFILE");
+    QTRY_COMPARE(profiles.sources().value(0), QStringLiteral("colord"));
+    QVERIFY(ConvertsAs(profiles.conversionAt(MiddleOf(0)), iccreference::ReadFile(iccreference::AdobeRgbFile)));
+}
+
+void TestMonitorProfiles::colordProfileThatCannotBeRead()
+{
+    if (!StandInColord())
+        QSKIP("Runs with the stand-in colord");
+    QTemporaryFile damaged;
+    QVERIFY(damaged.open());
+    damaged.write(iccreference::ReadFile(iccreference::AdobeRgbFile).left(300));
+    damaged.close();
+    for (const QString &file : {QStringLiteral("/nonexistent/monitor.icc"), damaged.fileName()}) {
+        SetColordProfile(FirstOutput(), file);
+        MonitorProfiles profiles;
+        QSignalSpy unreadable(&profiles, &MonitorProfiles::unreadable);
+        QVERIFY(unreadable.wait());
+        QCOMPARE(unreadable.size(), 1);
+        QVERIFY(!profiles.conversionAt(MiddleOf(0)));
+        QCOMPARE(profiles.unreadableProfiles().size(), 1);
+        QCOMPARE(profiles.unreadableProfiles().constFirst().second, unreadable.constFirst().at(1).toString());
+    }
 }
 
 PICKER_GUI_TEST_MAIN(TestMonitorProfiles)
