@@ -27,6 +27,9 @@ struct Options {
     QCommandLineOption format{QStringList{QStringLiteral("format")},
                               Translated(QT_TRANSLATE_NOOP("CommandLine", "How --pick prints the colour: hex (#RRGGBB, the default), rgb (R,G,B) or decimal.")),
                               QStringLiteral("format"), QStringLiteral("hex")};
+    QCommandLineOption colourSpace{QStringList{QStringLiteral("colour-space")},
+                                   Translated(QT_TRANSLATE_NOOP("CommandLine", "Which values picks return, from now on: device (as on screen, the default) or srgb (converted through the monitor's colour profile).")),
+                                   QStringLiteral("space")};
 };
 
 void SetUp(QCommandLineParser &parser, const Options &options)
@@ -36,6 +39,7 @@ void SetUp(QCommandLineParser &parser, const Options &options)
     parser.addOption(options.version);
     parser.addOption(options.pick);
     parser.addOption(options.format);
+    parser.addOption(options.colourSpace);
 }
 
 core::Result<OutputFormat, QString> FormatNamed(const QString &name)
@@ -74,6 +78,11 @@ core::Result<Request, QString> ParseArguments(const QStringList &arguments)
         if (!format)
             return format.error();
         request.format = *format;
+    }
+    if (parser.isSet(options.colourSpace)) {
+        request.colourSpace = screenpick::PickedValuesNamed(parser.value(options.colourSpace));
+        if (!request.colourSpace)
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown colour space '%1': use device or srgb.")).arg(parser.value(options.colourSpace));
     }
     return request;
 }

@@ -2,6 +2,7 @@
 
 #include "colortext.h"
 #include "core/result.h"
+#include "screenpick/pickcolourspace.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ struct Request {
     enum class Action { Window, Pick, Help, Version };
     Action action = Action::Window;
     OutputFormat format = OutputFormat::Hex;
+    // --colour-space: which values picks return, to be remembered; unset, the remembered choice.
+    std::optional<screenpick::PickedValues> colourSpace;
 };
 
 // Reads the program's arguments, its own path first. Fails with a one-line message that names

@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PICKER_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(PICKER_APP_ID)); // the Wayland app id
     QApplication::setWindowIcon(resources::WindowIcon());
+    app::ApplyColourSpace(*start);
     if (start->action == app::Request::Action::Pick)
         return app::RunOneShotPick(start->format);
 

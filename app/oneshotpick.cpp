@@ -5,6 +5,7 @@
 #include "screenpick/screenpick.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -30,6 +31,16 @@ int RunOneShotPick(OutputFormat format)
         PrintLine(PrintedColor(picked, format));
         exitCode = ExitSuccess;
         QCoreApplication::quit();
+    });
+    // Standard output keeps the colour alone.
+    QObject::connect(&pick, &screenpick::ScreenPick::pickedClipped, &pick, [](colour::LongColor screen) {
+        std::fputs((QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                    + QCoreApplication::translate("OneShotPick", ": %1 on the screen lies outside sRGB; its sRGB value is clipped.\n")
+                          .arg(QString::fromStdString(colour::HexText(screen))))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+        std::fflush(stderr);
     });
     QObject::connect(&pick, &screenpick::ScreenPick::cancelled, &pick, [] { QCoreApplication::quit(); });
     QObject::connect(&pick, &screenpick::ScreenPick::failed, &pick, [&exitCode](const QString &reason) {

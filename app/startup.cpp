@@ -3,6 +3,7 @@
 #include "display.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -58,6 +59,16 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
         return ExitNoDisplay;
     }
     return *request;
+}
+
+void ApplyColourSpace(const Request &request)
+{
+    if (!request.colourSpace)
+        return;
+    if (const auto stored = screenpick::SetPickedValues(*request.colourSpace); !stored)
+        Print(stderr, QFileInfo(QCoreApplication::applicationFilePath()).fileName() + QStringLiteral(": ")
+                          + Translated(QT_TRANSLATE_NOOP("Startup", "the colour space could not be remembered: %1")).arg(stored.error())
+                          + u'\n');
 }
 
 } // namespace app

@@ -11,4 +11,8 @@ namespace app {
 // code when the program has nothing more to do.
 core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv);
 
+// Makes and remembers the choice of --colour-space, if given; a choice that cannot be stored
+// still holds for this run and is reported on stderr.
+void ApplyColourSpace(const Request &request);
+
 } // namespace app

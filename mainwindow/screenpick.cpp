@@ -3,6 +3,8 @@
 #include "frmcolorpicker.h"
 
 #include "resources/pictures.h"
+#include "screenpick/monitorprofiles.h"
+#include "screenpick/pickcolourspace.h"
 #include "screenpick/screenpick.h"
 #include "toolkit/failurenotice.h"
 #include "toolkit/picturebox.h"
@@ -30,6 +32,15 @@ screenpick::ScreenPick &frmColorPicker::screenPick()
             btPick->setEnabled(true);
             m_failures->report(tr("The screen could not be copied, so no colour can be picked from it."), reason);
         });
+        // A monitor's colour profile that cannot be read: its colours count as sRGB.
+        screenpick::MonitorProfiles &profiles = screenpick::SharedMonitorProfiles();
+        const auto tell = [this](const QString &monitor, const QString &reason) {
+            m_failures->report(tr("The colour profile of monitor %1 could not be read, so its colours are taken as sRGB.").arg(monitor),
+                               reason);
+        };
+        connect(&profiles, &screenpick::MonitorProfiles::unreadable, this, tell);
+        for (const auto &[monitor, reason] : profiles.unreadableProfiles())
+            tell(monitor, reason);
     }
     return *m_screenPick;
 }

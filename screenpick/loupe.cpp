@@ -2,6 +2,7 @@
 
 #include "toolkit/qtcolor.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,6 +31,8 @@ void Loupe::showAround(const QImage &cells, DevicePoint hotSpot, const QRect &mo
     m_cells = cells;
     m_hotSpot = hotSpot;
     m_layout = LoupeLayoutFor(scale);
+    // A line more for each colour line past the first.
+    m_layout.textHeight += std::max<int>(0, int(m_colourLines.size()) - 1) * m_layout.textHeight / 2;
     const DeviceRect monitor{monitorArea.x(), monitorArea.y(), monitorArea.width(), monitorArea.height()};
     const DevicePoint corner = LoupePosition(hotSpot, m_layout.width(), m_layout.height(), monitor, Gap(scale));
     const QSize logicalSize(int(std::ceil(m_layout.width() / scale)), int(std::ceil(m_layout.height() / scale)));
@@ -49,10 +52,11 @@ void Loupe::paintEvent(QPaintEvent *)
     const qreal scale = devicePixelRatioF();
     painter.scale(1 / scale, 1 / scale); // from here on, screen pixels
     painter.fillRect(QRect(0, 0, int(std::ceil(width() * scale)), int(std::ceil(height() * scale))), QColor(32, 32, 32));
-    PaintLoupe(painter, m_cells, m_hotSpot, m_layout);
+    PaintLoupe(painter, m_cells, m_hotSpot, m_layout, m_colourLines);
 }
 
-void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout)
+void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout,
+                const QStringList &colourLines)
 {
     const QColor background(32, 32, 32);
     painter.fillRect(QRect(0, 0, layout.width(), layout.height()), background);
@@ -84,14 +88,15 @@ void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, con
     painter.fillRect(centreCell.adjusted(-b, -b, b, b), frame);
     painter.fillRect(centreCell, colour::IsColor(centreColor) ? toolkit::ToQColor(centreColor) : background);
 
-    const QString hex = colour::IsColor(centreColor) ? QString::fromStdString(colour::HexText(centreColor))
-                                                     : QStringLiteral("-");
+    QStringList lines = colourLines;
+    if (lines.isEmpty())
+        lines.append(colour::IsColor(centreColor) ? QString::fromStdString(colour::HexText(centreColor)) : QStringLiteral("-"));
     const QString position = QString::number(hotSpot.x) + QStringLiteral(", ") + QString::number(hotSpot.y);
     QFont font = painter.font();
-    font.setPixelSize(std::max(8, layout.textHeight * 2 / 5));
+    const int line = layout.textHeight / int(lines.size() + 1);
+    font.setPixelSize(std::max(8, line * 4 / 5));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const int line = layout.textHeight / 2;
     const int top = layout.gridSide() + 2 * b;
     // The swatch at the left of the colour's line, framed so that black and white show.
     const int swatchSide = std::max(4, line - 2 * b);
@@ -101,8 +106,17 @@ void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, con
         painter.fillRect(swatch, toolkit::ToQColor(centreColor));
     else
         painter.fillRect(swatch, QBrush(Qt::gray, Qt::BDiagPattern));
-    painter.drawText(QRect(b, top, layout.gridSide(), line), Qt::AlignCenter, hex);
-    painter.drawText(QRect(b, top + line, layout.gridSide(), line), Qt::AlignCenter, position);
+    lines.append(position);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // A line too long for its room is drawn smaller; the first one keeps clear of the swatch.
+        const int room = layout.gridSide() - (i == 0 ? 2 * (swatch.right() + 1) : 0);
+        QFont fitted = font;
+        const int width = QFontMetrics(font).horizontalAdvance(lines[i]);
+        if (width > room && room > 0)
+            fitted.setPixelSize(std::max(6, font.pixelSize() * room / width));
+        painter.setFont(fitted);
+        painter.drawText(QRect(b, top + int(i) * line, layout.gridSide(), line), Qt::AlignCenter, lines[i]);
+    }
 }
 
 } // namespace screenpick

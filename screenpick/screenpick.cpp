@@ -145,6 +145,7 @@ void ScreenPick::portalFailed(const QString &reason)
 
 void ScreenPick::openWindows()
 {
+    m_conversion = PickConversion::ForCopy(m_copy->method());
     for (const Monitor &monitor : std::as_const(m_monitors)) {
         auto *window = new PickWindow(monitor.screen, m_pointer);
         m_copy->showIn(*window, monitor);
@@ -239,6 +240,8 @@ void ScreenPick::showAtPointer()
     const int half = layout.cells / 2;
     const QImage cells = m_copy->pixels(QRect(hotSpot.x - half, hotSpot.y - half, layout.cells, layout.cells));
     const QRgb centre = cells.pixel(half, half);
+    const PickedColor centreColor = m_conversion.colorAt(qAlpha(centre) ? toolkit::FromQColor(QColor(centre)) : colour::NoColor,
+                                                         QPoint(hotSpot.x, hotSpot.y));
     if (m_fullScreen) {
         for (qsizetype i = 0; i < m_windows.size(); ++i) {
             const Monitor &shownOn = m_monitors.at(i);
@@ -252,9 +255,10 @@ void ScreenPick::showAtPointer()
             m_windows.at(i)->showLoupe(cells, hotSpot, layout, QPoint(corner.x - area.x(), corner.y - area.y()));
         }
     } else if (monitor) {
+        m_loupe->setColourLines(LoupeColourLines(centreColor));
         m_loupe->showAround(cells, hotSpot, monitor->deviceArea, monitor->scale);
     }
-    emit hovered(qAlpha(centre) ? toolkit::FromQColor(QColor(centre)) : colour::NoColor);
+    emit hovered(m_conversion.reported(centreColor));
 }
 
 void ScreenPick::followPointer()
@@ -274,9 +278,12 @@ void ScreenPick::pickAtPointer()
     if (!isOpen())
         return;
     const DevicePoint hotSpot = pointerPosition();
-    const colour::LongColor color = m_copy->colorAt(QPoint(hotSpot.x, hotSpot.y));
+    const QPoint at(hotSpot.x, hotSpot.y);
+    const PickedColor color = m_conversion.colorAt(m_copy->colorAt(at), at);
     close();
-    emit picked(color);
+    if (m_conversion.reportsClipped(color))
+        emit pickedClipped(color.screen);
+    emit picked(m_conversion.reported(color));
 }
 
 void ScreenPick::cancel()

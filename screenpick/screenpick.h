@@ -2,6 +2,7 @@
 
 #include "colour/longcolor.h"
 #include "desktopcopy.h"
+#include "pickcolourspace.h"
 #include "pickmaths.h"
 #include "toolkit/busycursor.h"
 
@@ -76,6 +77,9 @@ public:
 signals:
     void hovered(colour::LongColor color);
     void picked(colour::LongColor color);
+    // Comes just before picked() where the colour picked is an sRGB value clipped to fit sRGB
+    // (the monitor's `screen` colour lies outside it).
+    void pickedClipped(colour::LongColor screen);
     void cancelled();
     void failed(const QString &reason);
 
@@ -97,6 +101,8 @@ private:
     QPointer<QWindow> m_frontWindow;
     QList<Monitor> m_monitors;
     std::unique_ptr<DesktopCopy> m_copy;
+    // Device values or sRGB through the monitors' profiles, decided when the pick opens.
+    PickConversion m_conversion;
     QList<PickWindow *> m_windows;
     std::unique_ptr<Loupe> m_loupe;
     std::unique_ptr<X11Input> m_x11;

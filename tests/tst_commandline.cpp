@@ -59,6 +59,8 @@ private slots:
     void parses();
     void rejects_data();
     void rejects();
+    void colourSpace_data();
+    void colourSpace();
     void helpListsEveryOption();
     void printedColor_data();
     void printedColor();
@@ -113,6 +115,9 @@ void TestCommandLine::rejects_data()
     QTest::newRow("format without value") << QStringList{"--pick", "--format"} << "format";
     QTest::newRow("format without pick") << QStringList{"--format", "rgb"} << "--pick";
     QTest::newRow("value on a flag") << QStringList{"--pick=yes"} << "pick";
+    QTest::newRow("unknown colour space") << QStringList{"--colour-space", "adobe"} << "adobe";
+    QTest::newRow("colour space in capitals") << QStringList{"--pick", "--colour-space=SRGB"} << "SRGB";
+    QTest::newRow("colour space without value") << QStringList{"--colour-space"} << "colour-space";
 }
 
 void TestCommandLine::rejects()
@@ -125,10 +130,39 @@ void TestCommandLine::rejects()
     QVERIFY(!request.error().contains('\n'));
 }
 
+// The choice goes with a window run and with --pick alike; unset, the remembered one holds.
+void TestCommandLine::colourSpace_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("space"); // -1 unset, else screenpick::PickedValues
+    QTest::newRow("unset") << QStringList{"--pick"} << Action::Pick << -1;
+    QTest::newRow("srgb with pick") << QStringList{"--pick", "--colour-space", "srgb"} << Action::Pick
+                                    << int(screenpick::PickedValues::Srgb);
+    QTest::newRow("device for the window") << QStringList{"--colour-space=device"} << Action::Window
+                                           << int(screenpick::PickedValues::AsOnScreen);
+    QTest::newRow("srgb before pick") << QStringList{"--colour-space", "srgb", "--pick", "--format", "rgb"} << Action::Pick
+                                      << int(screenpick::PickedValues::Srgb);
+}
+
+void TestCommandLine::colourSpace()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(int, space);
+    const auto request = app::ParseArguments(QStringList{"zorbelcolorpicker"} + arguments);
+    QVERIFY2(request, request ? "" : qPrintable(request.error()));
+    QCOMPARE(request->action, action);
+    QCOMPARE(request->colourSpace.has_value(), space >= 0);
+    if (request->colourSpace)
+        QCOMPARE(int(*request->colourSpace), space);
+}
+
 void TestCommandLine::helpListsEveryOption()
 {
     const QString help = app::HelpText();
-    for (const char *option : {"-h, --help", "-v, --version", "--pick", "--format <format>", "hex", "rgb", "decimal"})
+    for (const char *option : {"-h, --help", "-v, --version", "--pick", "--format <format>", "hex", "rgb", "decimal",
+                               "--colour-space <space>", "device", "srgb"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(!help.contains("--help-all")); // Qt's options are not accepted, so not listed
     QCOMPARE(app::VersionText(), QStringLiteral("Zorbel Color Picker 1.0.0"));
