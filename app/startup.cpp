@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "display.h"
+#include "qtoptions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,10 +23,29 @@ QString Translated(const char *text)
     return QCoreApplication::translate("Startup", text);
 }
 
-DisplayEnvironment CurrentDisplayEnvironment()
+// Qt's -display and -platform win over DISPLAY and QT_QPA_PLATFORM.
+DisplayEnvironment CurrentDisplayEnvironment(const QtOptions &qtOptions)
 {
-    return {qgetenv("DISPLAY").toStdString(), qgetenv("WAYLAND_DISPLAY").toStdString(),
-            qgetenv("QT_QPA_PLATFORM").toStdString()};
+    const auto given = [](const QString &option, const char *variable) {
+        return option.isEmpty() ? qgetenv(variable).toStdString() : option.toStdString();
+    };
+    return {given(qtOptions.display, "DISPLAY"), qgetenv("WAYLAND_DISPLAY").toStdString(),
+            given(qtOptions.platform, "QT_QPA_PLATFORM")};
+}
+
+QString NoDisplayMessage(const DisplayEnvironment &environment)
+{
+    if (environment.platform.empty())
+        return Translated(QT_TRANSLATE_NOOP("Startup", "There is no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set. Run the program in a desktop session, or name an X display with -display."));
+    return Translated(QT_TRANSLATE_NOOP("Startup", "There is no display to open a window on: the platform '%1' finds none (xcb needs DISPLAY, wayland WAYLAND_DISPLAY). Set one, or choose another platform with -platform."))
+        .arg(QString::fromStdString(environment.platform));
+}
+
+core::Result<Request, QString> ReadArguments(const core::Result<QtOptions, QString> &qtOptions)
+{
+    if (!qtOptions)
+        return qtOptions.error();
+    return ParseArguments(qtOptions->programArguments);
 }
 
 } // namespace
@@ -36,7 +56,8 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
     // the window application starts.
     const QCoreApplication application(argc, argv);
     const QString program = QCoreApplication::applicationName(); // the executable's name
-    const auto request = ParseArguments(QCoreApplication::arguments());
+    const auto qtOptions = TakeOutQtOptions(QCoreApplication::arguments());
+    const auto request = ReadArguments(qtOptions);
     if (!request) {
         Print(stderr, program + QStringLiteral(": ") + request.error() + u'\n'
                           + Translated(QT_TRANSLATE_NOOP("Startup", "Try '%1 --help' for the options.")).arg(program) + u'\n');
@@ -44,7 +65,8 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
     }
     switch (request->action) {
     case Request::Action::Help:
-        Print(stdout, HelpText());
+        Print(stdout, HelpText() + u'\n'
+                          + Translated(QT_TRANSLATE_NOOP("Startup", "Qt's standard options (-platform, -display, -style, -reverse and the others) work too.")) + u'\n');
         return ExitSuccess;
     case Request::Action::Version:
         Print(stdout, VersionText() + u'\n');
@@ -53,9 +75,9 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
     case Request::Action::Pick:
         break;
     }
-    if (!DisplayAvailable(CurrentDisplayEnvironment())) {
-        Print(stderr, program + QStringLiteral(": ")
-                          + Translated(QT_TRANSLATE_NOOP("Startup", "no display to open a window on; set DISPLAY or WAYLAND_DISPLAY, or a platform in QT_QPA_PLATFORM.")) + u'\n');
+    const DisplayEnvironment environment = CurrentDisplayEnvironment(*qtOptions);
+    if (!DisplayAvailable(environment)) {
+        Print(stderr, program + QStringLiteral(": ") + NoDisplayMessage(environment) + u'\n');
         return ExitNoDisplay;
     }
     return *request;

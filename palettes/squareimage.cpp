@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -29,11 +30,18 @@ core::Result<QImage, QString> GradientSquareImage(colour::LongColor base, int co
     // Qt names no temporary folder when TMPDIR is not one; a file name built on that would land
     // in the root folder.
     const QString folder = QDir::tempPath();
-    if (folder.isEmpty())
-        return Tr("Cannot create a temporary file: \"%1\" is no usable folder").arg(qEnvironmentVariable("TMPDIR"));
+    const bool named = !qEnvironmentVariableIsEmpty("TMPDIR");
+    if ((folder.isEmpty() || !QFileInfo(folder).isDir()) && named)
+        return Tr("The temporary folder \"%1\" that TMPDIR names does not exist or is not a folder. Set TMPDIR "
+                  "to a folder you may write to, or unset it.").arg(qEnvironmentVariable("TMPDIR"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return Tr("There is no temporary folder: /tmp is not a folder.");
     QTemporaryFile file(folder + QStringLiteral("/cppal-XXXXXX.bmp"));
-    if (!file.open())
-        return Tr("Cannot create a temporary file in \"%1\": %2").arg(QDir::toNativeSeparators(folder), file.errorString());
+    if (!file.open() && named)
+        return Tr("No temporary file can be made in \"%1\", the folder that TMPDIR names (%2). Set TMPDIR to a "
+                  "folder you may write to, or unset it.").arg(QDir::toNativeSeparators(folder), file.errorString());
+    if (!file.isOpen())
+        return Tr("No temporary file can be made in \"%1\" (%2).").arg(QDir::toNativeSeparators(folder), file.errorString());
     const QString path = file.fileName();
     file.close();
 

@@ -3,7 +3,7 @@
 picker_packages="g++ cmake make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
   libxcb1-dev libxcb-xtest0-dev libxcb-xinerama0-dev liblcms2-dev icc-profiles-free colord-data \
   librsvg2-bin gzip xvfb xauth xdotool x11-xserver-utils imagemagick fonts-liberation \
-  desktop-file-utils appstream man-db dpkg-dev file \
+  desktop-file-utils appstream man-db dpkg-dev file lintian \
   gimp-data \
   dbus python3-dbus python3-gi sway pipewire xdg-desktop-portal xdg-desktop-portal-wlr grim qt6-wayland"
 
@@ -14,8 +14,15 @@ picker_install_missing() {
   done
   [ -z "$missing" ] && return 0
   echo "Installing:$missing"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+  # As root directly; otherwise through sudo, which a fresh machine's root shell lacks.
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Installing needs root: run this as root, or install sudo, or install by hand:$missing" >&2
+      return 1
+    fi
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }

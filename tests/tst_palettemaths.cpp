@@ -231,8 +231,9 @@ void TestPaletteMaths::squareImageFailureSaysWhy_data()
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("said");
     QTest::newRow("missing folder") << QStringLiteral("missing/sub") << colour::Depth24Bit
-                                    << QStringLiteral("is no usable folder");
-    QTest::newRow("a file as folder") << QStringLiteral("file") << colour::Depth24Bit << QStringLiteral("file");
+                                    << QStringLiteral("missing/sub\" that TMPDIR names");
+    QTest::newRow("a file as folder") << QStringLiteral("file") << colour::Depth24Bit
+                                      << QStringLiteral("file\" that TMPDIR names");
     QTest::newRow("no depth") << QString() << 0 << QStringLiteral("depth step 0");
 }
 

@@ -108,6 +108,7 @@ private slots:
 
     void busyCursorRestoredOnEveryExit();
     void settingsRoundTripInOwnFolder();
+    void settingsSyncFailureNamesFileAndReason_data();
     void settingsSyncFailureNamesFileAndReason();
 };
 
@@ -524,22 +525,42 @@ void TestToolkit::settingsRoundTripInOwnFolder()
     QVERIFY2(contents.contains("[Slots]") && contents.contains("Color3=33023"), contents);
 }
 
+void TestToolkit::settingsSyncFailureNamesFileAndReason_data()
+{
+    // What stands in the way; each stops root too.
+    QTest::addColumn<bool>("folderForFile");   // a folder where the file should be
+    QTest::addColumn<bool>("fileForFolder");   // a regular file where its folder should be
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in the file's place") << true << false << "a folder of that name is in its place";
+    QTest::newRow("a file in the folder's place") << false << true << "its folder cannot be made";
+}
+
 void TestToolkit::settingsSyncFailureNamesFileAndReason()
 {
-    // A folder where the file should be cannot be written, even by root.
+    QFETCH(bool, folderForFile);
+    QFETCH(bool, fileForFolder);
+    QFETCH(QString, reason);
     const QString fileName =
         QSettings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker")).fileName();
-    QFile::remove(fileName);
-    QVERIFY(QDir().mkpath(fileName));
+    const QString folder = QFileInfo(fileName).absolutePath();
+    QDir(folder).removeRecursively();
+    if (folderForFile)
+        QVERIFY(QDir().mkpath(fileName));
+    QFile stand(folder);
+    if (fileForFolder)
+        QVERIFY(stand.open(QIODevice::WriteOnly));
 
     SettingsStore store;
     store.write(QStringLiteral("Slots"), QStringLiteral("Color0"), QStringLiteral("0"));
     const auto synced = store.sync();
-    QDir(fileName).removeRecursively();
+    if (fileForFolder)
+        QVERIFY(stand.remove());
+    QDir(folder).removeRecursively();
     QVERIFY(!synced);
-    const QString reason = synced.error();
-    QVERIFY2(reason.contains(fileName) && reason.contains(QStringLiteral("access error")),
-             qPrintable(reason));
+    const QString message = synced.error();
+    QVERIFY2(message.startsWith(QStringLiteral("The settings file \"") + fileName + QStringLiteral("\" "))
+                 && message.contains(reason) && message.endsWith(u'.'),
+             qPrintable(message));
 }
 
 PICKER_GUI_TEST_MAIN(TestToolkit)

@@ -13,7 +13,9 @@ FailureNotice::FailureNotice(QWidget *window)
 
 void FailureNotice::report(const QString &what, const QString &why)
 {
-    qCWarning(lcPicker, "%ls: %ls", qUtf16Printable(what), qUtf16Printable(why));
+    // One line: "what: why", or "What. Why." when `what` is a sentence of its own.
+    const bool sentence = what.endsWith(u'.') || what.endsWith(u'!') || what.endsWith(u'?');
+    qCWarning(lcPicker, "%ls", qUtf16Printable(what + (sentence ? QStringLiteral(" ") : QStringLiteral(": ")) + why));
     const QString cause = what + QLatin1Char('\n') + why;
     if (m_shown.contains(cause) || !m_window)
         return;

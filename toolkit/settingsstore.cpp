@@ -1,5 +1,9 @@
 #include "settingsstore.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 namespace toolkit {
 
 namespace {
@@ -11,17 +15,28 @@ QString KeyPath(const QString &section, const QString &key)
     return section + QLatin1Char('/') + key;
 }
 
-QString Problem(QSettings::Status status)
+QString Tr(const char *text)
 {
-    switch (status) {
-    case QSettings::AccessError:
-        return QStringLiteral("access error");
-    case QSettings::FormatError:
-        return QStringLiteral("format error");
-    case QSettings::NoError:
-        break;
-    }
-    return QStringLiteral("the values written could not be read back");
+    return QCoreApplication::translate("toolkit::SettingsStore", text);
+}
+
+// Why the file could not be written, read from the file system, and what the user can do.
+QString AccessProblem(const QString &fileName)
+{
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const QFileInfo file(fileName);
+    if (file.isDir())
+        return Tr("The settings file \"%1\" cannot be written: a folder of that name is in its place. Move the folder away.").arg(shown);
+    if (file.exists() && !file.isWritable())
+        return Tr("The settings file \"%1\" is read-only. Make it writable.").arg(shown);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return Tr("The settings file \"%1\" cannot be written: its folder cannot be made. Check that the folders above it are folders you may write to.").arg(shown);
+    // The file is replaced through a new file beside it, so its folder must be writable too.
+    if (!folder.isWritable())
+        return Tr("The settings file \"%1\" cannot be written: its folder \"%2\" is read-only. Make the folder writable.")
+            .arg(shown, QDir::toNativeSeparators(folder.filePath()));
+    return Tr("The settings file \"%1\" could not be written. Check that the disk is not full.").arg(shown);
 }
 
 } // namespace
@@ -61,7 +76,10 @@ core::Status<QString> SettingsStore::sync()
         holdsAll = holdsAll && written.value(value.key()).toString() == value.value();
     if (holdsAll && m_settings.status() == QSettings::FormatError)
         return core::Done{};
-    return QStringLiteral("%1: %2").arg(m_settings.fileName(), Problem(m_settings.status()));
+    if (m_settings.status() == QSettings::AccessError)
+        return AccessProblem(m_settings.fileName());
+    return Tr("The settings file \"%1\" does not read back as it was written: it may be damaged, or another program changed it at the same time.")
+        .arg(QDir::toNativeSeparators(m_settings.fileName()));
 }
 
 QString SettingsStore::fileName() const

@@ -20,9 +20,10 @@ public:
     QString read(const QString &section, const QString &key, const QString &defaultValue) const;
     bool contains(const QString &section, const QString &key) const;
     void write(const QString &section, const QString &key, const QString &value);
-    // Writes the values written since the store was made. A failure names the file and the
-    // problem. Problems met while reading the file (a damaged file) do not count: the write
-    // succeeded when the file holds what was written.
+    // Writes the values written since the store was made. A failure says for a person which
+    // file could not be written, why and what they can do about it. Problems met while reading
+    // the file (a damaged file) do not count: the write succeeded when the file holds what was
+    // written.
     core::Status<QString> sync();
 
     QString fileName() const;
