@@ -56,7 +56,9 @@ QString Excerpt(const QString &text)
 {
     if (text.size() <= ExcerptLength)
         return text;
-    return text.left(ExcerptLength) + QStringLiteral("…");
+    // Not between the two halves of a character outside the Basic Multilingual Plane.
+    const qsizetype cut = text.at(ExcerptLength - 1).isHighSurrogate() ? ExcerptLength - 1 : ExcerptLength;
+    return text.left(cut) + QStringLiteral("…");
 }
 
 timespec FileClockNow()
@@ -75,16 +77,34 @@ core::Result<AnsweredFile, QString> AnsweredFile::open(const QString &uri, times
                   "Its back-end may be misconfigured.")
             .arg(Excerpt(uri));
     const QByteArray name = QFile::encodeName(path);
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == ELOOP)
-            return Tr("The desktop portal named %1 as the screen copy, which is a symbolic link; the "
-                      "program follows no links there and left it alone.")
-                .arg(Excerpt(path));
+    const auto symbolicLink = [&path] {
+        return Tr("The desktop portal named %1 as the screen copy, which is a symbolic link; the "
+                  "program follows no links there and left it alone.")
+            .arg(Excerpt(path));
+    };
+    const auto notRegular = [&path] {
+        return Tr("The desktop portal named %1 as the screen copy, which is not a regular file; the "
+                  "program left it alone. Its back-end may be faulty.")
+            .arg(Excerpt(path));
+    };
+    const auto unopened = [&path](int error) {
         return Tr("The screen copy %1 from the desktop portal could not be opened (%2). Try again; if "
                   "it keeps failing, check that the portal can write its files.")
             .arg(Excerpt(path), SystemError(error));
+    };
+    // Looked at before it is opened, so that no device or FIFO is opened in the usual case; the
+    // opened file is checked again, as the name may have been given to something else between.
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0)
+        return unopened(errno);
+    if (S_ISLNK(named.st_mode))
+        return symbolicLink();
+    if (!S_ISREG(named.st_mode))
+        return notRegular();
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        const int error = errno;
+        return error == ELOOP ? symbolicLink() : unopened(error);
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
@@ -95,9 +115,7 @@ core::Result<AnsweredFile, QString> AnsweredFile::open(const QString &uri, times
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return Tr("The desktop portal named %1 as the screen copy, which is not a regular file; the "
-                  "program left it alone. Its back-end may be faulty.")
-            .arg(Excerpt(path));
+        return notRegular();
     }
     if (!NotOlder(status.st_ctim, requested)) {
         ::close(descriptor);
