@@ -453,7 +453,7 @@ QString PortalScreenshot::callErrorMessage(const QString &errorName, const QStri
     if (kind.startsWith(u"Spawn."))
         return tr("The screen cannot be copied: the desktop portal did not start (%1). Check that "
                   "xdg-desktop-portal and a back-end for this desktop are installed and work.")
-            .arg(errorText);
+            .arg(Excerpt(errorText));
     if (kind == u"UnknownMethod" || kind == u"UnknownInterface" || kind == u"UnknownObject")
         return tr("The screen cannot be copied: the desktop portal offers no Screenshot service. "
                   "Install a portal back-end for this desktop that takes screenshots (for example "
@@ -464,9 +464,9 @@ QString PortalScreenshot::callErrorMessage(const QString &errorName, const QStri
     if (errorName == u"org.freedesktop.portal.Error.NotAllowed")
         return tr("The desktop does not allow this program to copy the screen (%1). Allow "
                   "screenshots for it in the desktop's privacy settings and try again.")
-            .arg(errorText);
+            .arg(Excerpt(errorText));
     return tr("The screen cannot be copied: the desktop portal reported an error (%1: %2).")
-        .arg(errorName, errorText);
+        .arg(Excerpt(errorName), Excerpt(errorText));
 }
 
 } // namespace screenpick

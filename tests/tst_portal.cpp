@@ -373,6 +373,7 @@ void TestPortal::hostileAnswerRemovesNothingElse_data()
     QTest::newRow("FIFO") << "fifo" << "" << false << "not a regular file";
     QTest::newRow("directory") << "directory" << "" << false << "not a regular file";
     QTest::newRow("uri of a million characters") << "huge-uri" << "" << false << "file:// uri";
+    QTest::newRow("error of a million characters") << "huge-error" << "" << false << "reported an error";
     QTest::newRow("Response forged by another connection") << "spoof" << "important.png" << true << "";
     QTest::newRow("immediate answer on another handle") << "other-handle-now" << "" << true << "";
     QTest::newRow("answer after the timeout") << "late" << "" << false << "did not answer within";

@@ -26,6 +26,7 @@ and, as a hostile or broken portal would, where "the aim" is a path set through 
   fifo          Response 0 naming a fresh FIFO
   directory     Response 0 naming a fresh directory
   huge-uri      Response 0 with a uri of a million characters
+  huge-error    the Screenshot call fails with an error message of a million characters
   spoof         another bus connection sends Response 0 naming the aim to the request's path,
                 broadcast and addressed to the caller, before the portal answers as success
   other-handle-now  as other-handle, but the answer follows the reply at once
@@ -58,7 +59,7 @@ CONTROL_INTERFACE = "org.zorbel.test.PortalStandIn"
 CONTROL_PATH = "/org/zorbel/test/StandIn"
 MODES = {"success", "cancel", "refuse", "silent", "other-handle", "remote-uri", "unreadable",
          "no-screenshot", "outside", "relative", "dot-dot", "symlink", "fifo", "directory",
-         "huge-uri", "spoof", "other-handle-now", "late", "cancel-with-file"}
+         "huge-uri", "huge-error", "spoof", "other-handle-now", "late", "cancel-with-file"}
 
 
 class UnknownMethod(dbus.DBusException):
@@ -67,6 +68,10 @@ class UnknownMethod(dbus.DBusException):
 
 class InvalidArgs(dbus.DBusException):
     _dbus_error_name = "org.freedesktop.DBus.Error.InvalidArgs"
+
+
+class Hostile(dbus.DBusException):
+    _dbus_error_name = "org.zorbel.test.Error.Hostile"
 
 
 class Request(dbus.service.Object):
@@ -124,6 +129,9 @@ class StandIn(dbus.service.Object):
         if self.mode == "no-screenshot":
             error(UnknownMethod("No such interface '%s' on object at path %s"
                                 % (SCREENSHOT_INTERFACE, PORTAL_PATH)))
+            return
+        if self.mode == "huge-error":
+            error(Hostile("y" * 1000000))
             return
         number = next(self.numbers)
         token = str(options.get("handle_token", "standin%d" % number))
