@@ -54,11 +54,25 @@ QString LocalPathOf(const QString &uri)
 
 QString Excerpt(const QString &text)
 {
-    if (text.size() <= ExcerptLength)
-        return text;
-    // Not between the two halves of a character outside the Basic Multilingual Plane.
-    const qsizetype cut = text.at(ExcerptLength - 1).isHighSurrogate() ? ExcerptLength - 1 : ExcerptLength;
-    return text.left(cut) + QStringLiteral("…");
+    QString excerpt = text;
+    if (excerpt.size() > ExcerptLength) {
+        // Not between the two halves of a character outside the Basic Multilingual Plane.
+        excerpt.truncate(excerpt.at(ExcerptLength - 1).isHighSurrogate() ? ExcerptLength - 1 : ExcerptLength);
+        excerpt += QStringLiteral("…");
+    }
+    // A long run without a place to break the line at would run out of the message box.
+    constexpr qsizetype LongestRun = 40;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < excerpt.size(); ++i) {
+        const QChar c = excerpt.at(i);
+        if (c.isSpace() || c == u'/' || c == QChar(0x200B)) {
+            run = 0;
+        } else if (++run > LongestRun && !c.isLowSurrogate()) {
+            excerpt.insert(i, QChar(0x200B)); // zero-width space
+            run = 0;
+        }
+    }
+    return excerpt;
 }
 
 timespec FileClockNow()

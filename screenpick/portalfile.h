@@ -11,7 +11,7 @@
 namespace screenpick {
 
 // Text that came from outside (a uri, a bus error, a file name), cut to a length a message box
-// lays out at once.
+// lays out at once, with room to break its lines.
 QString Excerpt(const QString &text);
 
 // Now, on the clock that file change times are taken from: a file changed after this moment

@@ -7,6 +7,7 @@
 #include "portal/standin.h"
 #include "testenvironment.h"
 
+#include "screenpick/portalfile.h"
 #include "screenpick/portalscreenshot.h"
 
 #include <QDBusConnection>
@@ -65,6 +66,8 @@ private slots:
     void noSessionBusIsExplained();
     void hostileAnswerRemovesNothingElse_data();
     void hostileAnswerRemovesNothingElse();
+    void outsideTextIsCutAndBreakable_data();
+    void outsideTextIsCutAndBreakable();
 
 private:
     Outcome capture(PortalScreenshot &client);
@@ -411,6 +414,43 @@ void TestPortal::hostileAnswerRemovesNothingElse()
         QVERIFY2(Contents(file.key()) == file.value(), qPrintable(file.key() + " was changed or removed"));
 
     verifySecondCaptureWorks(client);
+}
+
+void TestPortal::outsideTextIsCutAndBreakable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("short path") << "/home/user/Pictures/Screenshot from 2026-01-01.png" << false;
+    QTest::newRow("a million letters") << QString(1000000, u'x') << true;
+    QTest::newRow("a long word in a short text") << "file:///tmp/" + QString(150, u'y') << false;
+    QString emoji = QStringLiteral("a"); // the cut falls inside the 100th
+    for (int i = 0; i < 300; ++i)
+        emoji += QString::fromUcs4(U"\U0001F3A8");
+    QTest::newRow("characters of two halves") << emoji << true;
+}
+
+void TestPortal::outsideTextIsCutAndBreakable()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    const QString excerpt = screenpick::Excerpt(text);
+    QString shown = excerpt;
+    shown.remove(QChar(0x200B)); // the places to break lines at
+    QCOMPARE(shown.endsWith(QStringLiteral("…")), cut);
+    if (cut) {
+        shown.chop(1);
+        QVERIFY(shown.size() <= 200);
+        QVERIFY(text.startsWith(shown));
+    } else {
+        QCOMPARE(shown, text);
+    }
+    QVERIFY(!shown.back().isHighSurrogate());
+    qsizetype run = 0;
+    for (const QChar c : excerpt) {
+        run = (c.isSpace() || c == u'/' || c == QChar(0x200B)) ? 0 : run + 1;
+        QVERIFY2(run <= 41, "a run too long to break");
+    }
 }
 
 PICKER_GUI_TEST_MAIN(TestPortal)
