@@ -16,6 +16,7 @@ enum ExitCode : int {
     ExitUsage = 2,        // the command line was wrong
     ExitNoDisplay = 3,    // there is no display to show a window on
     ExitNoScreenCopy = 4, // the one-shot pick could not copy the screen
+    ExitNoOutput = 5,     // standard output was closed, or what was printed could not be written
 };
 
 // What the command line asks for.

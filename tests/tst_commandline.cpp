@@ -1,13 +1,22 @@
-// The command line: parsing and the printed colour forms in the program's own code, then the
-// built program run without a display for help, version, wrong command lines and the missing
-// display.
+// The command line: parsing, the printed colour forms and the choice of display in the
+// program's own code, then the built program run without a display for help, version, wrong
+// command lines, every way of having no display that answers, and a closed or full standard
+// output.
 
 #include "app/colortext.h"
 #include "app/commandline.h"
 #include "app/display.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using app::OutputFormat;
 using app::Request;
@@ -33,10 +42,17 @@ struct Run {
     QString errors;
 };
 
-Run RunProgram(const QStringList &arguments, const QProcessEnvironment &environment)
+// Where the program's standard output goes.
+enum class Output { Pipe, Closed, Full };
+
+Run RunProgram(const QStringList &arguments, const QProcessEnvironment &environment, Output output = Output::Pipe)
 {
     QProcess program;
     program.setProcessEnvironment(environment);
+    if (output == Output::Full)
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    else if (output == Output::Closed)
+        program.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     program.start(QStringLiteral(PICKER_PROGRAM), arguments);
     if (!program.waitForFinished(15000)) {
         program.kill();
@@ -49,7 +65,25 @@ Run RunProgram(const QStringList &arguments, const QProcessEnvironment &environm
             QString::fromLocal8Bit(program.readAllStandardError())};
 }
 
+// A Wayland socket whose compositor has gone: the file is there, nobody listens.
+bool MakeStaleSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()) + 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return bound;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Output)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -64,13 +98,18 @@ private slots:
     void helpListsEveryOption();
     void printedColor_data();
     void printedColor();
-    void displayAvailable_data();
-    void displayAvailable();
+    void chooseDisplay_data();
+    void chooseDisplay();
 
     void programAnswersWithoutDisplay_data();
     void programAnswersWithoutDisplay();
     void programRejectsWithoutWindow_data();
     void programRejectsWithoutWindow();
+    void unwritableOutputIsAnError_data();
+    void unwritableOutputIsAnError();
+
+private:
+    QTemporaryDir m_runtime; // XDG_RUNTIME_DIR of programs asked for a Wayland display
 };
 
 void TestCommandLine::parses_data()
@@ -192,32 +231,51 @@ void TestCommandLine::printedColor()
     QCOMPARE(QString::fromStdString(app::PrintedColor(color, format)), printed);
 }
 
-void TestCommandLine::displayAvailable_data()
+void TestCommandLine::chooseDisplay_data()
 {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("answering"); // the displays whose servers answer
     QTest::addColumn<bool>("available");
-    QTest::newRow("nothing") << "" << "" << "" << false;
-    QTest::newRow("X11") << ":0" << "" << "" << true;
-    QTest::newRow("Wayland") << "" << "wayland-0" << "" << true;
-    QTest::newRow("xcb asked, no X server") << "" << "wayland-0" << "xcb" << false;
-    QTest::newRow("xcb asked with options") << ":1" << "" << "xcb:nomitshm" << true;
-    QTest::newRow("wayland asked, only X11") << ":0" << "" << "wayland" << false;
-    QTest::newRow("wayland-egl") << "" << "wayland-1" << "wayland-egl" << true;
-    QTest::newRow("fallback list") << ":0" << "" << "wayland;xcb" << true;
-    QTest::newRow("fallback list, none there") << "" << "" << "wayland;xcb" << false;
-    QTest::newRow("offscreen") << "" << "" << "offscreen" << true;
-    QTest::newRow("minimal") << "" << "" << "minimal" << true;
+    QTest::addColumn<QString>("chosen");
+    const QStringList both{":0", "wayland-0"};
+    QTest::newRow("nothing") << "" << "" << "" << both << false << "";
+    QTest::newRow("X11") << ":0" << "" << "" << both << true << "xcb";
+    QTest::newRow("X11 not answering") << ":189" << "" << "" << both << false << "";
+    QTest::newRow("Wayland") << "" << "wayland-0" << "" << both << true << "wayland";
+    QTest::newRow("Wayland not answering") << "" << "wayland-1" << "" << both << false << "";
+    QTest::newRow("both: Qt chooses") << ":0" << "wayland-0" << "" << both << true << "";
+    QTest::newRow("dead Wayland beside X11") << ":0" << "wayland-1" << "" << both << true << "xcb";
+    QTest::newRow("dead X11 beside Wayland") << ":1" << "wayland-0" << "" << both << true << "wayland";
+    QTest::newRow("neither answers") << ":1" << "wayland-1" << "" << both << false << "";
+    QTest::newRow("xcb asked, no X server") << "" << "wayland-0" << "xcb" << both << false << "";
+    QTest::newRow("xcb asked with options") << ":0" << "" << "xcb:nomitshm" << both << true << "";
+    QTest::newRow("xcb asked, X11 not answering") << ":0" << "" << "xcb" << QStringList{"wayland-0"} << false << "";
+    QTest::newRow("wayland asked, only X11") << ":0" << "" << "wayland" << QStringList{":0"} << false << "";
+    QTest::newRow("wayland asked, its default answers") << "" << "" << "wayland" << QStringList{""} << true << "";
+    QTest::newRow("wayland-egl") << "" << "wayland-0" << "wayland-egl" << both << true << "";
+    QTest::newRow("wayland asked, compositor gone") << "" << "wayland-1" << "wayland" << both << false << "";
+    QTest::newRow("fallback list") << ":0" << "" << "wayland;xcb" << both << true << "";
+    QTest::newRow("fallback list, none there") << "" << "" << "wayland;xcb" << QStringList{":0"} << false << "";
+    QTest::newRow("fallback list, none answers") << ":1" << "wayland-1" << "wayland;xcb" << both << false << "";
+    QTest::newRow("offscreen") << "" << "" << "offscreen" << QStringList{} << true << "";
+    QTest::newRow("minimal") << "" << "" << "minimal" << QStringList{} << true << "";
 }
 
-void TestCommandLine::displayAvailable()
+void TestCommandLine::chooseDisplay()
 {
     QFETCH(QString, display);
     QFETCH(QString, wayland);
     QFETCH(QString, platform);
+    QFETCH(QStringList, answering);
     QFETCH(bool, available);
-    QCOMPARE(app::DisplayAvailable({display.toStdString(), wayland.toStdString(), platform.toStdString()}), available);
+    QFETCH(QString, chosen);
+    const auto answers = [&answering](const std::string &name) { return answering.contains(QString::fromStdString(name)); };
+    const app::DisplayChoice choice = app::ChooseDisplay({display.toStdString(), wayland.toStdString(), platform.toStdString()},
+                                                         {answers, answers});
+    QCOMPARE(choice.available, available);
+    QCOMPARE(QString::fromStdString(choice.platform), chosen);
 }
 
 void TestCommandLine::programAnswersWithoutDisplay_data()
@@ -243,27 +301,83 @@ void TestCommandLine::programAnswersWithoutDisplay()
 void TestCommandLine::programRejectsWithoutWindow_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // NAME=value, added to one without a display
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << int(app::ExitUsage) << "Unknown option 'frobnicate'";
-    QTest::newRow("file") << QStringList{"picture.png"} << int(app::ExitUsage) << "'picture.png'";
-    QTest::newRow("unknown format") << QStringList{"--pick", "--format", "hsv"} << int(app::ExitUsage) << "'hsv'";
-    QTest::newRow("no display for the window") << QStringList{} << int(app::ExitNoDisplay) << "no display";
-    QTest::newRow("no display for the pick") << QStringList{"--pick"} << int(app::ExitNoDisplay) << "no display";
+    const int usage = app::ExitUsage;
+    const int noDisplay = app::ExitNoDisplay;
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << QStringList{} << usage << "Unknown option 'frobnicate'";
+    QTest::newRow("file") << QStringList{"picture.png"} << QStringList{} << usage << "'picture.png'";
+    QTest::newRow("unknown format") << QStringList{"--pick", "--format", "hsv"} << QStringList{} << usage << "'hsv'";
+    QTest::newRow("no display for the window") << QStringList{} << QStringList{} << noDisplay << "no display";
+    QTest::newRow("no display for the pick") << QStringList{"--pick"} << QStringList{} << noDisplay << "no display";
+
+    // Named, but not there: Qt would abort.
+    QTest::newRow("X server that does not answer")
+        << QStringList{"--pick"} << QStringList{"DISPLAY=:189"} << noDisplay << "no display";
+    QTest::newRow("X server that does not answer, window")
+        << QStringList{} << QStringList{"DISPLAY=:189"} << noDisplay << "no display";
+    QTest::newRow("Wayland socket that is not there")
+        << QStringList{"--pick"} << QStringList{"WAYLAND_DISPLAY=zorbel-none"} << noDisplay << "no display";
+    QTest::newRow("Wayland socket of a compositor gone")
+        << QStringList{"--pick"} << QStringList{"WAYLAND_DISPLAY=zorbel-stale"} << noDisplay << "no display";
+    QTest::newRow("Wayland socket by a path that is not there")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=/nonexistent/wayland-0"} << noDisplay << "no display";
+    QTest::newRow("wayland platform without a compositor")
+        << QStringList{"--pick"} << QStringList{"QT_QPA_PLATFORM=wayland"} << noDisplay << "no display";
+    QTest::newRow("Wayland session, neither display answers")
+        << QStringList{"--pick"} << QStringList{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=zorbel-stale", "DISPLAY=:189"}
+        << noDisplay << "no display";
+    QTest::newRow("platform list, neither answers")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=zorbel-none", "DISPLAY=:189"}
+        << noDisplay << "no display";
 }
 
 void TestCommandLine::programRejectsWithoutWindow()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const Run run = RunProgram(arguments, WithoutDisplay());
+    QVERIFY(m_runtime.isValid());
+    const QString stale = m_runtime.path() + "/zorbel-stale";
+    QVERIFY(QFile::exists(stale) || MakeStaleSocket(stale));
+    QProcessEnvironment started = WithoutDisplay();
+    started.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    for (const QString &variable : environment)
+        started.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const Run run = RunProgram(arguments, started);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.output, QString());
     QVERIFY2(run.errors.startsWith("zorbelcolorpicker: "), qPrintable(run.errors));
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
     if (exitCode == app::ExitNoDisplay)
         QCOMPARE(run.errors.count('\n'), 1); // one line, not Qt's abort message
+}
+
+void TestCommandLine::unwritableOutputIsAnError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<QString>("message");
+    // A closed output is found before the display is looked for: the pick fails at once.
+    QTest::newRow("pick, output closed") << QStringList{"--pick"} << Output::Closed << "standard output is closed";
+    QTest::newRow("version, output closed") << QStringList{"--version"} << Output::Closed << "standard output is closed";
+    QTest::newRow("help, output closed") << QStringList{"-h"} << Output::Closed << "standard output is closed";
+    QTest::newRow("version, output full") << QStringList{"-v"} << Output::Full << "could not be printed: No space left on device";
+    QTest::newRow("help, output full") << QStringList{"--help"} << Output::Full << "could not be printed: No space left on device";
+}
+
+void TestCommandLine::unwritableOutputIsAnError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Output, output);
+    QFETCH(QString, message);
+    const Run run = RunProgram(arguments, WithoutDisplay(), output);
+    QCOMPARE(run.exitCode, int(app::ExitNoOutput));
+    QVERIFY2(run.errors.startsWith("zorbelcolorpicker: "), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+    QCOMPARE(run.errors.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
