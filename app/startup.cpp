@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "convert.h"
 #include "display.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,11 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
     case Request::Action::Version:
         Print(stdout, VersionText() + u'\n');
         return ExitSuccess;
+    case Request::Action::ListFormats:
+        Print(stdout, QString::fromStdString(FormatList()));
+        return ExitSuccess;
+    case Request::Action::Convert:
+        return static_cast<ExitCode>(RunConvert(request->colour.toStdString(), request->format, program.toStdString(), stdout, stderr));
     case Request::Action::Window:
     case Request::Action::Pick:
         break;

@@ -160,6 +160,7 @@ void TestPackaging::manualPageFormats()
     QCOMPARE(man.errors, QString()); // no warning of groff
     QVERIFY(man.output.contains("Zorbel Color Picker " PICKER_VERSION));
     for (const char *text : {"-h, --help", "-v, --version", "--pick", "--format format", "hex", "rgb", "decimal",
+                             "--convert colour", "--template text", "--list-formats", "css-rgb-legacy", "oklch",
                              "EXIT STATUS", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                              "TMPDIR", "XDG_CONFIG_HOME", "$XDG_CONFIG_HOME/ZorbelColorPicker/ZorbelColorPicker.conf",
                              "~/.config/ZorbelColorPicker/ZorbelColorPicker.conf"})
