@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "convert.h"
 #include "display.h"
 #include "qtoptions.h"
 
@@ -155,6 +156,12 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
         return PrintOutput(VersionText() + u'\n', Translated(QT_TRANSLATE_NOOP("Startup", "the version could not be printed")))
             ? ExitSuccess
             : ExitNoOutput;
+    case Request::Action::ListFormats:
+        return PrintOutput(QString::fromStdString(FormatList()), Translated(QT_TRANSLATE_NOOP("Startup", "the format list could not be printed")))
+            ? ExitSuccess
+            : ExitNoOutput;
+    case Request::Action::Convert:
+        return static_cast<ExitCode>(RunConvert(request->colour.toStdString(), request->format, program.toStdString(), stdout, stderr));
     case Request::Action::Window:
     case Request::Action::Pick:
         break;
