@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -15,7 +14,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -25,6 +23,10 @@ class QScrollBar;
 namespace screenpick {
 class ScreenPick;
 } // namespace screenpick
+
+namespace state {
+class SlotStore;
+} // namespace state
 
 namespace toolkit {
 class ColorField;
@@ -108,8 +110,8 @@ private:
     // slots.cpp
     void lbSlotMouseDown(int Index, int button, int shift);
     static QString SlotToolTip();
-    void keepCopyOfUnreadableSlots(const QString &fileName);
-    void watchSlots();
+    void createSlotStore();
+    void showSlots();
 
     // dialogs.cpp
     void btDialogClick();
@@ -144,10 +146,7 @@ private:
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;
     std::unique_ptr<toolkit::FailureNotice> m_failures;
-    QFileSystemWatcher *m_slotWatcher = nullptr;
-    QSet<int> m_unsavedSlots;
-    QList<int> m_unreadableSlots;
-    bool m_damagedCopyKept = false;
+    state::SlotStore *m_slots = nullptr;
     screenpick::ScreenPick *m_screenPick = nullptr;
     // What the views showed when the pick began, for Escape to bring back.
     colour::LongColor m_shownBeforePick = colour::NoColor;

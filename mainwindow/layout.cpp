@@ -108,6 +108,7 @@ void frmColorPicker::setScreenCapture(ScreenCapture capture)
 
 void frmColorPicker::createControls()
 {
+    createSlotStore();
     createColorDisplay();
     createSlots();
     createEntryFrame();
@@ -366,7 +367,6 @@ void frmColorPicker::load()
     ArrangeSmall();
     centreForDesignedSize();
     GetSlots();
-    watchSlots();
     FillColorTables();
     ColorStep = colour::Depth24Bit;
     opPal[1]->setChecked(true);
