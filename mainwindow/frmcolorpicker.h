@@ -25,6 +25,7 @@ class ScreenPick;
 } // namespace screenpick
 
 namespace state {
+class ColourModel;
 class SlotStore;
 } // namespace state
 
@@ -53,8 +54,10 @@ public:
     // narrowed, shown, and white shown everywhere.
     void load();
 
-    colour::LongColor currentColor() const { return CurrentColor; }
-    int colorStep() const { return ColorStep; }
+    colour::LongColor currentColor() const;
+    int colorStep() const;
+    // The current and shown colour and the depth step, which every view follows.
+    state::ColourModel &colourModel() { return *m_colour; }
 
     // The window's width in twips, counting a frame of 3 pixels a side.
     int Width() const { return m_widthTwips; }
@@ -100,6 +103,7 @@ private:
     void FillColorTables();
 
     // display.cpp
+    void showColour(colour::LongColor shown);
     void pcSmallMouseDown(int Index, int button, int shift);
 
     // valueentry.cpp
@@ -139,9 +143,10 @@ private:
     // The palettes of the palette area, numbered as their options.
     enum Palette { GradientPalette, CrossPlatformPalette, WebPalette };
 
-    colour::LongColor CurrentColor = colour::White;
+    state::ColourModel *m_colour = nullptr;
+    // True while the views are set to the model's colours.
+    bool m_followingModel = false;
     Palette m_paletteShown = CrossPlatformPalette;
-    int ColorStep = 1;
     bool PaletteMouseDown = false;
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;

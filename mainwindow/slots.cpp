@@ -3,6 +3,7 @@
 
 #include "frmcolorpicker.h"
 
+#include "state/colourmodel.h"
 #include "state/slotstore.h"
 #include "toolkit/colorlabel.h"
 #include "toolkit/failurenotice.h"
@@ -61,11 +62,11 @@ void frmColorPicker::lbSlotMouseDown(int Index, int button, int shift)
         return;
     }
     if (shift == toolkit::ShiftBit) {
-        ShowGradient(CurrentColor, slotColor);
+        ShowGradient(m_colour->current(), slotColor);
     } else {
-        CurrentColor = slotColor;
-        ShowColors(CurrentColor);
+        m_colour->setCurrent(slotColor);
+        ShowColors(m_colour->current());
     }
     if (isGradientChosen())
-        ShowGradientPalette(CurrentColor);
+        ShowGradientPalette(m_colour->current());
 }
