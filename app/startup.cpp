@@ -3,6 +3,8 @@
 #include "display.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -31,11 +33,13 @@ DisplayEnvironment CurrentDisplayEnvironment()
 
 core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
 {
-    // A core application reads the arguments as Qt does and needs no display; it ends before
-    // the window application starts.
-    const QCoreApplication application(argc, argv);
-    const QString program = QCoreApplication::applicationName(); // the executable's name
-    const auto request = ParseArguments(QCoreApplication::arguments());
+    // The arguments in the local encoding, as Qt reads them on Unix; no application object is
+    // made for them, so that the window application is the only one the program starts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString program = arguments.isEmpty() ? QStringLiteral("zorbelcolorpicker") : QFileInfo(arguments[0]).fileName();
+    const auto request = ParseArguments(arguments);
     if (!request) {
         Print(stderr, program + QStringLiteral(": ") + request.error() + u'\n'
                           + Translated(QT_TRANSLATE_NOOP("Startup", "Try '%1 --help' for the options.")).arg(program) + u'\n');

@@ -3,6 +3,7 @@
 #include "colour/longcolor.h"
 #include "screenpick/desktopcopy.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -151,6 +152,8 @@ private:
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;
     std::unique_ptr<toolkit::FailureNotice> m_failures;
+    // The pick pointer, made once for every control that shows it.
+    QCursor m_pickCursor;
     state::SlotStore *m_slots = nullptr;
     screenpick::ScreenPick *m_screenPick = nullptr;
     // What the views showed when the pick began, for Escape to bring back.

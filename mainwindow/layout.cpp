@@ -79,6 +79,7 @@ frmColorPicker::frmColorPicker(QWidget *parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_colour(new state::ColourModel(this))
     , m_failures(std::make_unique<toolkit::FailureNotice>(this))
+    , m_pickCursor(resources::PickCursor())
 {
     connect(m_colour, &state::ColourModel::shownChanged, this, &frmColorPicker::showColour);
     setObjectName(QStringLiteral("frmColorPicker"));
@@ -138,7 +139,7 @@ void frmColorPicker::createColorDisplay()
     lbColor->move(TwipsRect(585, 45, 0, 0).topLeft());
     lbColor->setObjectName(QStringLiteral("lbColor"));
     lbColor->setBackColor(colour::Black);
-    lbColor->setCursor(resources::PickCursor());
+    lbColor->setCursor(m_pickCursor);
     connect(lbColor, &PictureBox::mousePressed, this,
             [this](int, int, QPointF position) { lbColorMouseDown(position); });
 
@@ -173,7 +174,7 @@ void frmColorPicker::createSlots()
         slot->setLineWidth(1);
         slot->setAlignment(Qt::AlignCenter);
         slot->setBackColor(SystemColor(QPalette::Base));
-        slot->setCursor(resources::PickCursor());
+        slot->setCursor(m_pickCursor);
         if (i == 0)
             slot->setToolTip(SlotToolTip());
         connect(slot, &ColorLabel::mousePressed, this,
@@ -276,7 +277,7 @@ void frmColorPicker::createPalettePanel()
     pcMain->move(TwipsRect(4635, 45, 0, 0).topLeft());
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->setToolTip(tr(GradientToolTip));
-    pcMain->setCursor(resources::PickCursor());
+    pcMain->setCursor(m_pickCursor);
     connect(pcMain, &PictureBox::mousePressed, this, &frmColorPicker::pcMainMouseDown);
     connect(pcMain, &PictureBox::mouseMoved, this, [this](int, int, QPointF position) { pcMainMouseMove(position); });
     connect(pcMain, &PictureBox::mouseReleased, this, [this] { pcMainMouseUp(); });
@@ -286,7 +287,7 @@ void frmColorPicker::createPalettePanel()
     pcVertical->setObjectName(QStringLiteral("pcVertical"));
     pcVertical->setPicture(resources::HueBarImage());
     pcVertical->setToolTip(tr(GradientToolTip));
-    pcVertical->setCursor(resources::PickCursor());
+    pcVertical->setCursor(m_pickCursor);
     connect(pcVertical, &PictureBox::mouseReleased, this,
             [this](int, int shift, QPointF position) { pcVerticalMouseUp(shift, position); });
 
