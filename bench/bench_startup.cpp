@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -62,20 +63,48 @@ void Drain(xcb_connection_t *connection)
         std::free(event);
 }
 
-// Milliseconds from starting `program` to its window being mapped; negative on failure.
-double StartUp(xcb_connection_t *connection, const char *program)
+struct Times {
+    double wall = -1; // milliseconds from the start to the mapped window
+    double cpu = -1;  // the processor time the program used until then (user and system)
+};
+
+double Milliseconds(const timeval &time)
+{
+    return time.tv_sec * 1000.0 + time.tv_usec / 1000.0;
+}
+
+// From starting `program` to its window being mapped; negative on failure.
+Times StartUp(xcb_connection_t *connection, const char *program)
 {
     char *const arguments[] = {const_cast<char *>(program), nullptr};
     const auto start = Clock::now();
     pid_t child = 0;
     if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) != 0)
-        return -1;
+        return {};
     const bool mapped = WaitForMap(connection);
     const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
     kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    rusage usage{};
+    wait4(child, nullptr, 0, &usage);
     Drain(connection);
-    return mapped ? elapsed.count() : -1;
+    if (!mapped)
+        return {};
+    return {elapsed.count(), Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime)};
+}
+
+void Print(const char *what, const std::vector<Times> &program, const std::vector<Times> &minimal,
+           double Times::*measure)
+{
+    std::vector<double> ofProgram;
+    std::vector<double> ofMinimal;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        ofProgram.push_back(program[i].*measure);
+        ofMinimal.push_back(minimal[i].*measure);
+        ratios.push_back(program[i].*measure / (minimal[i].*measure));
+    }
+    std::printf("%s to the mapped window: minimal %6.1f ms, the colour picker %6.1f ms; %.2f x (median of the rounds' ratios)\n",
+                what, Median(ofMinimal), Median(ofProgram), Median(ratios));
 }
 
 } // namespace
@@ -103,15 +132,15 @@ int main(int argc, char *argv[])
     setenv("XDG_RUNTIME_DIR", folder, 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    std::vector<double> program;
-    std::vector<double> minimal;
+    std::vector<Times> program;
+    std::vector<Times> minimal;
     StartUp(connection, picker); // the first start fills the file cache for both
     StartUp(connection, MINIMAL_WINDOW);
     for (int round = 0; round < rounds; ++round) {
         const bool programFirst = round % 2 == 0;
-        const double first = StartUp(connection, programFirst ? picker : MINIMAL_WINDOW);
-        const double second = StartUp(connection, programFirst ? MINIMAL_WINDOW : picker);
-        if (first < 0 || second < 0) {
+        const Times first = StartUp(connection, programFirst ? picker : MINIMAL_WINDOW);
+        const Times second = StartUp(connection, programFirst ? MINIMAL_WINDOW : picker);
+        if (first.wall < 0 || second.wall < 0) {
             std::fprintf(stderr, "bench_startup: a window was not mapped\n");
             return 1;
         }
@@ -120,12 +149,8 @@ int main(int argc, char *argv[])
     }
     std::string removal = std::string("rm -rf ") + folder;
     std::system(removal.c_str());
-    std::printf("start to mapped window, minimal Qt Widgets window: %7.1f ms\n", Median(minimal));
-    std::printf("start to mapped window, the colour picker:          %7.1f ms\n", Median(program));
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < program.size(); ++i)
-        ratios.push_back(program[i] / minimal[i]);
-    std::printf("the colour picker against the minimal window: %.2f x (median of the rounds' ratios)\n", Median(ratios));
+    Print("wall time     ", program, minimal, &Times::wall);
+    Print("processor time", program, minimal, &Times::cpu);
     std::printf("medians of %d rounds, each starting both one after the other, in turns first\n", rounds);
     xcb_disconnect(connection);
     return 0;

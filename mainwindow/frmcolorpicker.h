@@ -114,7 +114,7 @@ private:
 
     // slots.cpp
     void lbSlotMouseDown(int Index, int button, int shift);
-    static QString SlotToolTip();
+    static QString slotToolTip();
     void createSlotStore();
     void showSlots();
 
@@ -175,7 +175,7 @@ private:
     std::array<toolkit::ColorLabel *, 3> lbRGB{};
     std::array<QScrollBar *, 3> scColor{};
     std::array<QRadioButton *, 3> opModify{};
-    QButtonGroup *opModifyGroup = nullptr;
+    QButtonGroup *m_opModifyGroup = nullptr;
     QPushButton *btPick = nullptr;
     QPushButton *btDialog = nullptr;
     QPushButton *btPalette = nullptr;
@@ -183,5 +183,5 @@ private:
     toolkit::PictureBox *pcMain = nullptr;
     toolkit::PictureBox *pcVertical = nullptr;
     std::array<QRadioButton *, 3> opPal{};
-    QButtonGroup *opPalGroup = nullptr;
+    QButtonGroup *m_opPalGroup = nullptr;
 };

@@ -176,7 +176,7 @@ void frmColorPicker::createSlots()
         slot->setBackColor(SystemColor(QPalette::Base));
         slot->setCursor(m_pickCursor);
         if (i == 0)
-            slot->setToolTip(SlotToolTip());
+            slot->setToolTip(slotToolTip());
         connect(slot, &ColorLabel::mousePressed, this,
                 [this, i](int button, int shift) { lbSlotMouseDown(i, button, shift); });
         lbSlot[i] = slot;
@@ -246,17 +246,17 @@ void frmColorPicker::createSliderFrame()
         scColor[i] = slider;
     }
 
-    opModifyGroup = new QButtonGroup(this);
+    m_opModifyGroup = new QButtonGroup(this);
     const char *const depths[] = {QT_TR_NOOP("24-bit color"), QT_TR_NOOP("16-bit color"), QT_TR_NOOP("Web safe color")};
     for (int i = 0; i < 3; ++i) {
         auto *option = Place(new QRadioButton(tr(depths[i]), Frame1), Indexed("opModify", i), 90,
                              1620 + 225 * i, 1995, 240);
-        opModifyGroup->addButton(option, i);
+        m_opModifyGroup->addButton(option, i);
         connect(option, &QRadioButton::clicked, this, [this, i] { opModifyClick(i); });
         opModify[i] = option;
     }
     opModify[0]->setChecked(true);
-    new toolkit::OptionGroupFocus(opModifyGroup);
+    new toolkit::OptionGroupFocus(m_opModifyGroup);
 }
 
 void frmColorPicker::createButtons()
@@ -291,19 +291,19 @@ void frmColorPicker::createPalettePanel()
     connect(pcVertical, &PictureBox::mouseReleased, this,
             [this](int, int shift, QPointF position) { pcVerticalMouseUp(shift, position); });
 
-    opPalGroup = new QButtonGroup(this);
+    m_opPalGroup = new QButtonGroup(this);
     const char *const captions[] = {QT_TR_NOOP("Gradient"), QT_TR_NOOP("PC / MAC"), QT_TR_NOOP("IExplorer 4+")};
     const int lefts[] = {4680, 5850, 7020};
     const int widths[] = {1050, 1095, 1185};
     for (int i = 0; i < 3; ++i) {
         auto *option = Place(new QRadioButton(tr(captions[i]), this), Indexed("opPal", i), lefts[i], 4185,
                              widths[i], 195);
-        opPalGroup->addButton(option, i);
+        m_opPalGroup->addButton(option, i);
         connect(option, &QRadioButton::clicked, this, [this, i] { opPalClick(i); });
         opPal[i] = option;
     }
     opPal[0]->setChecked(true);
-    new toolkit::OptionGroupFocus(opPalGroup);
+    new toolkit::OptionGroupFocus(m_opPalGroup);
 }
 
 // Keyboard focus follows the designed tab indexes.
