@@ -67,6 +67,26 @@ QString Indexed(const char *name, int index)
     return QLatin1String(name) + QString::number(index);
 }
 
+// Three option buttons of one group in `parent`, named `name`0 to 2 and placed in twips, the
+// first one selected; a click calls `clicked` with the option's index. The keyboard enters the
+// group at its selected option.
+template <typename Clicked>
+QButtonGroup *OptionGroup(QWidget *parent, const char *name, const char *const (&captions)[3],
+                          const QRect (&places)[3], std::array<QRadioButton *, 3> &options, Clicked clicked)
+{
+    auto *group = new QButtonGroup(parent);
+    for (int i = 0; i < 3; ++i) {
+        auto *option = Place(new QRadioButton(frmColorPicker::tr(captions[i]), parent), Indexed(name, i),
+                             places[i].x(), places[i].y(), places[i].width(), places[i].height());
+        group->addButton(option, i);
+        QObject::connect(option, &QRadioButton::clicked, parent, [clicked, i] { clicked(i); });
+        options[i] = option;
+    }
+    options[0]->setChecked(true);
+    new toolkit::OptionGroupFocus(group);
+    return group;
+}
+
 LongColor SystemColor(QPalette::ColorRole role)
 {
     return toolkit::FromQColor(QApplication::palette().color(role));
@@ -246,17 +266,9 @@ void frmColorPicker::createSliderFrame()
         scColor[i] = slider;
     }
 
-    m_opModifyGroup = new QButtonGroup(this);
     const char *const depths[] = {QT_TR_NOOP("24-bit color"), QT_TR_NOOP("16-bit color"), QT_TR_NOOP("Web safe color")};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(tr(depths[i]), Frame1), Indexed("opModify", i), 90,
-                             1620 + 225 * i, 1995, 240);
-        m_opModifyGroup->addButton(option, i);
-        connect(option, &QRadioButton::clicked, this, [this, i] { opModifyClick(i); });
-        opModify[i] = option;
-    }
-    opModify[0]->setChecked(true);
-    new toolkit::OptionGroupFocus(m_opModifyGroup);
+    const QRect places[] = {{90, 1620, 1995, 240}, {90, 1845, 1995, 240}, {90, 2070, 1995, 240}};
+    m_opModifyGroup = OptionGroup(Frame1, "opModify", depths, places, opModify, [this](int i) { opModifyClick(i); });
 }
 
 void frmColorPicker::createButtons()
@@ -291,19 +303,9 @@ void frmColorPicker::createPalettePanel()
     connect(pcVertical, &PictureBox::mouseReleased, this,
             [this](int, int shift, QPointF position) { pcVerticalMouseUp(shift, position); });
 
-    m_opPalGroup = new QButtonGroup(this);
     const char *const captions[] = {QT_TR_NOOP("Gradient"), QT_TR_NOOP("PC / MAC"), QT_TR_NOOP("IExplorer 4+")};
-    const int lefts[] = {4680, 5850, 7020};
-    const int widths[] = {1050, 1095, 1185};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(tr(captions[i]), this), Indexed("opPal", i), lefts[i], 4185,
-                             widths[i], 195);
-        m_opPalGroup->addButton(option, i);
-        connect(option, &QRadioButton::clicked, this, [this, i] { opPalClick(i); });
-        opPal[i] = option;
-    }
-    opPal[0]->setChecked(true);
-    new toolkit::OptionGroupFocus(m_opPalGroup);
+    const QRect places[] = {{4680, 4185, 1050, 195}, {5850, 4185, 1095, 195}, {7020, 4185, 1185, 195}};
+    m_opPalGroup = OptionGroup(this, "opPal", captions, places, opPal, [this](int i) { opPalClick(i); });
 }
 
 // Keyboard focus follows the designed tab indexes.
