@@ -4,17 +4,31 @@
 #include "pickmaths.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
 
 namespace screenpick {
 
+// What the loupe shows: `cells` (layout.cells square, transparent where nothing was copied)
+// round the device pixel `hotSpot`, the aperture's square of `aperture` device pixels in the
+// middle, and `color`, the mean colour of that square.
+struct LoupeFace {
+    QImage cells;
+    DevicePoint hotSpot;
+    LoupeLayout layout;
+    int aperture = 1;
+    colour::LongColor color = colour::NoColor;
+};
+
+// The loupe's lines of text below its cells, the colour's line first (it gets the swatch).
+QStringList LoupeText(const LoupeFace &face);
+
 // Draws the loupe's face with its top-left corner at the painter's origin, in screen pixels:
-// `cells` (layout.cells square, transparent where nothing was copied) around the device pixel
-// `hotSpot`, the centre framed, and below them a swatch of the centre's colour with its
-// #RRGGBB and the hot spot's position.
-void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout);
+// the cells clipped to the grid, the aperture's square framed, and below them a swatch of the
+// colour beside the lines of LoupeText.
+void PaintLoupe(QPainter &painter, const LoupeFace &face);
 
 // The magnifier beside the pointer while picking: the copy's device pixels around the hot
 // spot, each drawn as a square of several screen pixels without smoothing, the centre pixel
@@ -26,11 +40,12 @@ class Loupe : public QWidget {
 public:
     Loupe();
 
-    // Shows `cells` (layout.cells square, transparent where nothing was copied) for the device
-    // pixel `hotSpot` on a monitor of the given area and scale, placed beside the hot spot.
-    void showAround(const QImage &cells, DevicePoint hotSpot, const QRect &monitorArea, qreal scale);
+    // Shows the face for a hot spot on a monitor of the given area and scale, placed beside
+    // the hot spot.
+    void showAround(const LoupeFace &face, const QRect &monitorArea, qreal scale);
 
-    const LoupeLayout &layout() const { return m_layout; }
+    const LoupeLayout &layout() const { return m_face.layout; }
+    const LoupeFace &face() const { return m_face; }
     // The room left between the hot spot and the loupe, in device pixels.
     static int Gap(qreal scale);
 
@@ -38,9 +53,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage m_cells;
-    DevicePoint m_hotSpot;
-    LoupeLayout m_layout;
+    LoupeFace m_face;
 };
 
 } // namespace screenpick
