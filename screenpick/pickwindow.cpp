@@ -76,7 +76,7 @@ QRect PickWindow::crosshairArea() const
 {
     if (!m_crosshair)
         return {};
-    const int reach = int(std::lround(16 * std::max(devicePixelRatio(), qreal(1))));
+    const int reach = int(std::lround(40 * std::max(devicePixelRatio(), qreal(1))));
     return QRect(*m_crosshair - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1));
 }
 
