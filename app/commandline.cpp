@@ -27,6 +27,9 @@ struct Options {
     QCommandLineOption format{QStringList{QStringLiteral("format")},
                               Translated(QT_TRANSLATE_NOOP("CommandLine", "How --pick prints the colour: hex (#RRGGBB, the default), rgb (R,G,B) or decimal.")),
                               QStringLiteral("format"), QStringLiteral("hex")};
+    QCommandLineOption aperture{QStringList{QStringLiteral("aperture")},
+                                Translated(QT_TRANSLATE_NOOP("CommandLine", "Pick the mean colour of a square of 1, 3, 5 or 7 pixels a side round the pointer, in this run; the keys 1, 3, 5 and 7 change it while picking.")),
+                                QStringLiteral("pixels")};
 };
 
 void SetUp(QCommandLineParser &parser, const Options &options)
@@ -36,6 +39,7 @@ void SetUp(QCommandLineParser &parser, const Options &options)
     parser.addOption(options.version);
     parser.addOption(options.pick);
     parser.addOption(options.format);
+    parser.addOption(options.aperture);
 }
 
 core::Result<OutputFormat, QString> FormatNamed(const QString &name)
@@ -74,6 +78,13 @@ core::Result<Request, QString> ParseArguments(const QStringList &arguments)
         if (!format)
             return format.error();
         request.format = *format;
+    }
+    if (parser.isSet(options.aperture)) {
+        const QString side = parser.value(options.aperture);
+        const QStringList allowed{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")};
+        if (!allowed.contains(side))
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown aperture '%1': use 1, 3, 5 or 7.")).arg(side);
+        request.aperture = side.toInt();
     }
     return request;
 }

@@ -22,11 +22,14 @@ struct Request {
     enum class Action { Window, Pick, Help, Version };
     Action action = Action::Window;
     OutputFormat format = OutputFormat::Hex;
+    // The side of the square of device pixels the picks of this run average (1, 3, 5 or 7);
+    // 0 where not given, and the remembered one counts.
+    int aperture = 0;
 };
 
 // Reads the program's arguments, its own path first. Fails with a one-line message that names
 // the offending argument: an unknown option, a stray argument, an unknown format, a format
-// without --pick.
+// without --pick, an aperture other than 1, 3, 5 or 7.
 core::Result<Request, QString> ParseArguments(const QStringList &arguments);
 
 // The usage text listing every option, for --help; it names the program by the path it was

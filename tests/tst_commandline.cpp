@@ -56,6 +56,8 @@ class TestCommandLine : public QObject {
 
 private slots:
     void parses_data();
+    void aperture_data();
+    void aperture();
     void parses();
     void rejects_data();
     void rejects();
@@ -88,6 +90,25 @@ void TestCommandLine::parses_data()
     QTest::newRow("decimal first") << QStringList{"--format", "decimal", "--pick"} << Action::Pick << OutputFormat::Decimal;
 }
 
+void TestCommandLine::aperture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("aperture");
+    QTest::newRow("not given") << QStringList{"--pick"} << 0;
+    QTest::newRow("1") << QStringList{"--aperture", "1"} << 1;
+    QTest::newRow("3 with pick") << QStringList{"--pick", "--aperture=3"} << 3;
+    QTest::newRow("5") << QStringList{"--aperture", "5", "--pick", "--format", "rgb"} << 5;
+    QTest::newRow("7") << QStringList{"--aperture=7"} << 7;
+}
+
+void TestCommandLine::aperture()
+{
+    QFETCH(QStringList, arguments);
+    const auto request = app::ParseArguments(QStringList{"zorbelcolorpicker"} + arguments);
+    QVERIFY2(request, qPrintable(request ? QString() : request.error()));
+    QTEST(request->aperture, "aperture");
+}
+
 void TestCommandLine::parses()
 {
     QFETCH(QStringList, arguments);
@@ -113,6 +134,10 @@ void TestCommandLine::rejects_data()
     QTest::newRow("format without value") << QStringList{"--pick", "--format"} << "format";
     QTest::newRow("format without pick") << QStringList{"--format", "rgb"} << "--pick";
     QTest::newRow("value on a flag") << QStringList{"--pick=yes"} << "pick";
+    QTest::newRow("even aperture") << QStringList{"--aperture", "2"} << "'2'";
+    QTest::newRow("aperture too large") << QStringList{"--aperture", "9"} << "1, 3, 5 or 7";
+    QTest::newRow("aperture with sign") << QStringList{"--aperture", "+3"} << "'+3'";
+    QTest::newRow("aperture without value") << QStringList{"--aperture"} << "aperture";
 }
 
 void TestCommandLine::rejects()
@@ -128,7 +153,8 @@ void TestCommandLine::rejects()
 void TestCommandLine::helpListsEveryOption()
 {
     const QString help = app::HelpText();
-    for (const char *option : {"-h, --help", "-v, --version", "--pick", "--format <format>", "hex", "rgb", "decimal"})
+    for (const char *option : {"-h, --help", "-v, --version", "--pick", "--format <format>", "hex", "rgb", "decimal",
+                               "--aperture <pixels>"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(!help.contains("--help-all")); // Qt's options are not accepted, so not listed
     QCOMPARE(app::VersionText(), QStringLiteral("Zorbel Color Picker 1.0.0"));

@@ -159,7 +159,7 @@ void TestPackaging::manualPageFormats()
     QVERIFY2(man.finished && man.exitCode == 0, qPrintable(Describe(man)));
     QCOMPARE(man.errors, QString()); // no warning of groff
     QVERIFY(man.output.contains("Zorbel Color Picker " PICKER_VERSION));
-    for (const char *text : {"-h, --help", "-v, --version", "--pick", "--format format", "hex", "rgb", "decimal",
+    for (const char *text : {"-h, --help", "-v, --version", "--pick", "--format format", "hex", "rgb", "decimal", "--aperture pixels",
                              "EXIT STATUS", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                              "TMPDIR", "XDG_CONFIG_HOME", "$XDG_CONFIG_HOME/ZorbelColorPicker/ZorbelColorPicker.conf",
                              "~/.config/ZorbelColorPicker/ZorbelColorPicker.conf"})
