@@ -86,6 +86,8 @@ public:
     DevicePoint pointerPosition() const;
     // Where the pick reads: the keyboard's own hot spot while there is one, else the pointer's.
     DevicePoint hotSpot() const;
+    // The hot spot that the loupe and the live colour last showed; {-1, -1} before any.
+    DevicePoint shownAt() const { return m_shownAt; }
     // Whether the keys move a hot spot of the pick's own (the pointer cannot be moved).
     bool keysMoveOwnHotSpot() const;
 
