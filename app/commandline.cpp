@@ -39,6 +39,9 @@ struct Options {
                                     QStringLiteral("text")};
     QCommandLineOption listFormats{QStringList{QStringLiteral("list-formats")},
                                    Translated(QT_TRANSLATE_NOOP("CommandLine", "List the format names, each with #336699 in that form, and exit."))};
+    QCommandLineOption aperture{QStringList{QStringLiteral("aperture")},
+                                Translated(QT_TRANSLATE_NOOP("CommandLine", "Pick the mean colour of a square of 1, 3, 5 or 7 pixels a side round the pointer, in this run; the keys 1, 3, 5 and 7 change it while picking.")),
+                                QStringLiteral("pixels")};
 };
 
 void SetUp(QCommandLineParser &parser, const Options &options)
@@ -52,6 +55,7 @@ void SetUp(QCommandLineParser &parser, const Options &options)
     parser.addOption(options.colourSpace);
     parser.addOption(options.templateText);
     parser.addOption(options.listFormats);
+    parser.addOption(options.aperture);
 }
 
 QString FormatNameList()
@@ -131,6 +135,13 @@ core::Result<Request, QString> ParseArguments(const QStringList &arguments)
         request.colourSpace = screenpick::PickedValuesNamed(parser.value(options.colourSpace));
         if (!request.colourSpace)
             return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown colour space '%1': use device or srgb.")).arg(parser.value(options.colourSpace));
+    }
+    if (parser.isSet(options.aperture)) {
+        const QString side = parser.value(options.aperture);
+        const QStringList allowed{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")};
+        if (!allowed.contains(side))
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown aperture '%1': use 1, 3, 5 or 7.")).arg(side);
+        request.aperture = side.toInt();
     }
     return request;
 }

@@ -27,12 +27,16 @@ struct Request {
     QString colour; // the text --convert reads
     // --colour-space: which values picks return, to be remembered; unset, the remembered choice.
     std::optional<screenpick::PickedValues> colourSpace;
+    // The side of the square of device pixels the picks of this run average (1, 3, 5 or 7);
+    // 0 where not given, and the remembered one counts.
+    int aperture = 0;
 };
 
 // Reads the program's arguments, its own path first. Fails with a one-line message that names
 // the offending argument: an unknown option, a stray argument, an unknown format (listing the
 // names), a template with an unknown placeholder, --format or --template without --pick or
-// --convert, both of them, or --pick with --convert.
+// --convert, both of them, --pick with --convert, an unknown colour space, an aperture other
+// than 1, 3, 5 or 7.
 core::Result<Request, QString> ParseArguments(const QStringList &arguments);
 
 // The usage text listing every option, for --help; it names the program by the path it was

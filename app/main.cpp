@@ -3,6 +3,7 @@
 #include "oneshotpick.h"
 #include "pickerconfig.h"
 #include "resources/pictures.h"
+#include "screenpick/screenpick.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(PICKER_APP_ID)); // the Wayland app id
     QApplication::setWindowIcon(resources::WindowIcon());
     app::ApplyColourSpace(*start);
+    if (start->aperture)
+        screenpick::ScreenPick::SetApertureForThisRun(start->aperture);
     if (start->action == app::Request::Action::Pick)
         return app::RunOneShotPick(start->format);
 

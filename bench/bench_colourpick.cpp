@@ -77,9 +77,13 @@ double LoupeMicroseconds(const screenpick::DesktopCopy &copy, const screenpick::
         const int half = layout.cells / 2;
         const QImage cells = copy.pixels(QRect(at.x() - half, at.y() - half, layout.cells, layout.cells));
         const QRgb centre = cells.pixel(half, half);
-        const screenpick::PickedColor color = conversion.colorAt(colour::Compose(qRed(centre), qGreen(centre), qBlue(centre)), at);
-        loupe.setColourLines(screenpick::LoupeColourLines(color));
-        loupe.showAround(cells, {at.x(), at.y()}, monitor.deviceArea, monitor.scale);
+        screenpick::LoupeFace face;
+        face.cells = cells;
+        face.hotSpot = {at.x(), at.y()};
+        face.layout = layout;
+        face.color = colour::Compose(qRed(centre), qGreen(centre), qBlue(centre));
+        face.colourLines = screenpick::LoupeColourLines(conversion.colorAt(face.color, at));
+        loupe.showAround(face, monitor.deviceArea, monitor.scale);
         loupe.repaint();
     }
     return double(clock.nsecsElapsed()) / 1e3 / times;

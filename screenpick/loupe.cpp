@@ -26,16 +26,13 @@ int Loupe::Gap(qreal scale)
     return int(std::lround(24 * std::max(scale, 1.0)));
 }
 
-void Loupe::showAround(const QImage &cells, DevicePoint hotSpot, const QRect &monitorArea, qreal scale)
+void Loupe::showAround(const LoupeFace &face, const QRect &monitorArea, qreal scale)
 {
-    m_cells = cells;
-    m_hotSpot = hotSpot;
-    m_layout = LoupeLayoutFor(scale);
-    // A line more for each colour line past the first.
-    m_layout.textHeight += std::max<int>(0, int(m_colourLines.size()) - 1) * m_layout.textHeight / 2;
+    m_face = face;
+    const LoupeLayout &layout = m_face.layout;
     const DeviceRect monitor{monitorArea.x(), monitorArea.y(), monitorArea.width(), monitorArea.height()};
-    const DevicePoint corner = LoupePosition(hotSpot, m_layout.width(), m_layout.height(), monitor, Gap(scale));
-    const QSize logicalSize(int(std::ceil(m_layout.width() / scale)), int(std::ceil(m_layout.height() / scale)));
+    const DevicePoint corner = LoupePosition(face.hotSpot, layout.width(), layout.height(), monitor, Gap(scale));
+    const QSize logicalSize(int(std::ceil(layout.width() / scale)), int(std::ceil(layout.height() / scale)));
     const QPoint logicalCorner(int(std::lround(LogicalFromDevice(corner.x, monitor.x, scale))),
                                int(std::lround(LogicalFromDevice(corner.y, monitor.y, scale))));
     setFixedSize(logicalSize);
@@ -52,48 +49,65 @@ void Loupe::paintEvent(QPaintEvent *)
     const qreal scale = devicePixelRatioF();
     painter.scale(1 / scale, 1 / scale); // from here on, screen pixels
     painter.fillRect(QRect(0, 0, int(std::ceil(width() * scale)), int(std::ceil(height() * scale))), QColor(32, 32, 32));
-    PaintLoupe(painter, m_cells, m_hotSpot, m_layout, m_colourLines);
+    PaintLoupe(painter, m_face);
 }
 
-void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout,
-                const QStringList &colourLines)
+QStringList LoupeText(const LoupeFace &face)
 {
+    QStringList lines = face.colourLines;
+    if (lines.isEmpty())
+        lines.append(colour::IsColor(face.color) ? QString::fromStdString(colour::HexText(face.color)) : QStringLiteral("-"));
+    QString position = QString::number(face.hotSpot.x) + QStringLiteral(", ") + QString::number(face.hotSpot.y);
+    if (face.aperture > 1)
+        position += QStringLiteral("  %1\u00d7%1").arg(face.aperture);
+    lines.append(position);
+    return lines;
+}
+
+void PaintLoupe(QPainter &painter, const LoupeFace &face)
+{
+    const LoupeLayout &layout = face.layout;
     const QColor background(32, 32, 32);
     painter.fillRect(QRect(0, 0, layout.width(), layout.height()), background);
     const int side = layout.cellSide;
     const int centre = layout.cells / 2;
-    colour::LongColor centreColor = colour::NoColor;
-    for (int row = 0; row < layout.cells; ++row) {
-        for (int column = 0; column < layout.cells; ++column) {
-            const DevicePoint origin = layout.cellOrigin(column, row);
-            const QRect cell(origin.x, origin.y, side, side);
-            const bool copied = cells.valid(column, row) && qAlpha(cells.pixel(column, row)) != 0;
-            if (copied)
-                painter.fillRect(cell, QColor(cells.pixel(column, row)));
-            else
-                painter.fillRect(cell, QBrush(Qt::gray, Qt::BDiagPattern));
-            if (copied && row == centre && column == centre)
-                centreColor = toolkit::FromQColor(QColor(cells.pixel(column, row)));
-        }
-    }
-    // The centre pixel's frame lies round it, over the edges of its neighbours.
-    const DevicePoint middle = layout.cellOrigin(centre, centre);
-    const QRect centreCell(middle.x, middle.y, side, side);
-    const QColor frame = toolkit::ToQColor(ContrastingColor(colour::IsColor(centreColor) ? centreColor : colour::Black));
-    const int b = layout.border;
-    // An outer ring of the other shade keeps the frame visible against neighbours of its colour.
-    const int ring = std::max(1, b / 2);
-    const QColor outer = frame == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
-    painter.fillRect(centreCell.adjusted(-b - ring, -b - ring, b + ring, b + ring), outer);
-    painter.fillRect(centreCell.adjusted(-b, -b, b, b), frame);
-    painter.fillRect(centreCell, colour::IsColor(centreColor) ? toolkit::ToQColor(centreColor) : background);
+    const DeviceRect gridArea = layout.grid();
+    const QRect grid(gridArea.x, gridArea.y, gridArea.width, gridArea.height);
+    const auto drawCell = [&](int column, int row) {
+        const DevicePoint origin = layout.cellOrigin(column, row);
+        const QRect cell = QRect(origin.x, origin.y, side, side) & grid;
+        const bool copied = face.cells.valid(column, row) && qAlpha(face.cells.pixel(column, row)) != 0;
+        if (copied)
+            painter.fillRect(cell, QColor(face.cells.pixel(column, row)));
+        else
+            painter.fillRect(cell, QBrush(Qt::gray, Qt::BDiagPattern));
+    };
+    for (int row = 0; row < layout.cells; ++row)
+        for (int column = 0; column < layout.cells; ++column)
+            drawCell(column, row);
 
-    QStringList lines = colourLines;
-    if (lines.isEmpty())
-        lines.append(colour::IsColor(centreColor) ? QString::fromStdString(colour::HexText(centreColor)) : QStringLiteral("-"));
-    const QString position = QString::number(hotSpot.x) + QStringLiteral(", ") + QString::number(hotSpot.y);
+    // The aperture's square is framed round it, over the edges of its neighbours, in a colour
+    // that stands out against its mean; an outer ring of the other shade keeps the frame
+    // visible against neighbours of its colour.
+    const int half = std::min(face.aperture, layout.cells) / 2;
+    const DevicePoint first = layout.cellOrigin(centre - half, centre - half);
+    const QRect square = QRect(first.x, first.y, (2 * half + 1) * side, (2 * half + 1) * side);
+    const QColor frame = toolkit::ToQColor(ContrastingColor(colour::IsColor(face.color) ? face.color : colour::Black));
+    const QColor outer = frame == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+    const int b = layout.border;
+    const int ring = std::max(1, b / 2);
+    painter.save();
+    painter.setClipRect(grid);
+    painter.fillRect(square.adjusted(-b - ring, -b - ring, b + ring, b + ring), outer);
+    painter.fillRect(square.adjusted(-b, -b, b, b), frame);
+    painter.restore();
+    for (int row = centre - half; row <= centre + half; ++row)
+        for (int column = centre - half; column <= centre + half; ++column)
+            drawCell(column, row);
+
+    const QStringList lines = LoupeText(face);
     QFont font = painter.font();
-    const int line = layout.textHeight / int(lines.size() + 1);
+    const int line = layout.textHeight / std::max<int>(2, int(lines.size()));
     font.setPixelSize(std::max(8, line * 4 / 5));
     painter.setFont(font);
     painter.setPen(Qt::white);
@@ -102,11 +116,10 @@ void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, con
     const int swatchSide = std::max(4, line - 2 * b);
     const QRect swatch(2 * b, top + (line - swatchSide) / 2, swatchSide, swatchSide);
     painter.fillRect(swatch.adjusted(-1, -1, 1, 1), Qt::gray);
-    if (colour::IsColor(centreColor))
-        painter.fillRect(swatch, toolkit::ToQColor(centreColor));
+    if (colour::IsColor(face.color))
+        painter.fillRect(swatch, toolkit::ToQColor(face.color));
     else
         painter.fillRect(swatch, QBrush(Qt::gray, Qt::BDiagPattern));
-    lines.append(position);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // A line too long for its room is drawn smaller; the first one keeps clear of the swatch.
         const int room = layout.gridSide() - (i == 0 ? 2 * (swatch.right() + 1) : 0);

@@ -11,14 +11,27 @@ class QPainter;
 
 namespace screenpick {
 
+// What the loupe shows: `cells` (layout.cells square, transparent where nothing was copied)
+// round the device pixel `hotSpot`, the aperture's square of `aperture` device pixels in the
+// middle, and `color`, the mean colour of that square.
+struct LoupeFace {
+    QImage cells;
+    DevicePoint hotSpot;
+    LoupeLayout layout;
+    int aperture = 1;
+    colour::LongColor color = colour::NoColor;
+    // Lines that take the place of #RRGGBB (see LoupeColourLines); the layout's text height
+    // must leave room for them and the position.
+    QStringList colourLines;
+};
+
+// The loupe's lines of text below its cells, the colour's line first (it gets the swatch).
+QStringList LoupeText(const LoupeFace &face);
+
 // Draws the loupe's face with its top-left corner at the painter's origin, in screen pixels:
-// `cells` (layout.cells square, transparent where nothing was copied) around the device pixel
-// `hotSpot`, the centre framed, and below them a swatch of the centre's colour with its
-// #RRGGBB and the hot spot's position.
-// `colourLines`, where given, take the place of #RRGGBB (see LoupeColourLines); the layout's
-// text height must leave room for them and the position.
-void PaintLoupe(QPainter &painter, const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout,
-                const QStringList &colourLines = {});
+// the cells clipped to the grid, the aperture's square framed, and below them a swatch of the
+// colour beside the lines of LoupeText.
+void PaintLoupe(QPainter &painter, const LoupeFace &face);
 
 // The magnifier beside the pointer while picking: the copy's device pixels around the hot
 // spot, each drawn as a square of several screen pixels without smoothing, the centre pixel
@@ -30,16 +43,12 @@ class Loupe : public QWidget {
 public:
     Loupe();
 
-    // Shows `cells` (layout.cells square, transparent where nothing was copied) for the device
-    // pixel `hotSpot` on a monitor of the given area and scale, placed beside the hot spot.
-    void showAround(const QImage &cells, DevicePoint hotSpot, const QRect &monitorArea, qreal scale);
+    // Shows the face for a hot spot on a monitor of the given area and scale, placed beside
+    // the hot spot.
+    void showAround(const LoupeFace &face, const QRect &monitorArea, qreal scale);
 
-    // The lines that show the centre's colour from the next showAround on (see
-    // LoupeColourLines); #RRGGBB where none are given.
-    void setColourLines(const QStringList &lines) { m_colourLines = lines; }
-    const QStringList &colourLines() const { return m_colourLines; }
-
-    const LoupeLayout &layout() const { return m_layout; }
+    const LoupeLayout &layout() const { return m_face.layout; }
+    const LoupeFace &face() const { return m_face; }
     // The room left between the hot spot and the loupe, in device pixels.
     static int Gap(qreal scale);
 
@@ -47,10 +56,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage m_cells;
-    DevicePoint m_hotSpot;
-    LoupeLayout m_layout;
-    QStringList m_colourLines;
+    LoupeFace m_face;
 };
 
 } // namespace screenpick

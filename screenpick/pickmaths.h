@@ -3,6 +3,10 @@
 #include "colour/longcolor.h"
 
 #include <cstdint>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <vector>
 
 // The arithmetic of picking from the screen, apart from any window: device-pixel geometry, the
 // loupe's size and place, the meaning of the keys and the reading of raw pixel values.
@@ -36,26 +40,69 @@ struct DeviceRect {
 double LogicalFromDevice(int device, int origin, double scale);
 int DeviceFromLogical(double logical, int origin, double scale);
 
-// The loupe: `cells` x `cells` device pixels around the hot spot, each drawn as a square of
-// `cellSide` screen pixels, inside a border, above two lines of text `textHeight` high in all.
+// The loupe: a square grid `gridSide` screen pixels wide inside a border, above two lines of
+// text `textHeight` high in all. The grid shows `cells` x `cells` device pixels around the hot
+// spot, each as a square of `cellSide` screen pixels, the centre cell in the grid's middle;
+// the outermost cells may be cut by the grid's edge.
 struct LoupeLayout {
     int cells = 11;
     int cellSide = 12;
+    int side = 132; // the grid's side
     int border = 2; // also the width of the frame round the centre cell
     int textHeight = 32;
 
-    int gridSide() const { return cells * cellSide; }
+    int gridSide() const { return side; }
     int width() const { return gridSide() + 2 * border; }
     int height() const { return gridSide() + 2 * border + textHeight; }
-    // Where cell (column, row) starts inside the loupe.
+    // Where cell (column, row) starts inside the loupe; outer cells may start left of or above
+    // the grid.
     DevicePoint cellOrigin(int column, int row) const
     {
-        return {border + column * cellSide, border + row * cellSide};
+        const int shift = (side - cells * cellSide) / 2;
+        return {border + shift + column * cellSide, border + shift + row * cellSide};
     }
+    // The grid's area inside the loupe.
+    DeviceRect grid() const { return {border, border, side, side}; }
 };
-// The layout for a monitor of the given scale factor, in that monitor's screen pixels: the
-// loupe keeps its size to the eye, and no cell is smaller than 8 x 8.
-LoupeLayout LoupeLayoutFor(double scale);
+
+// The loupe's magnifications: the side of one cell in screen pixels at scale 1, smallest first.
+inline constexpr int ZoomCellSides[] = {4, 6, 8, 12, 16, 24, 32};
+inline constexpr int ZoomSteps = int(std::size(ZoomCellSides));
+inline constexpr int DefaultZoom = 3;
+// A zoom step within the steps there are.
+int ClampedZoom(int step);
+
+// The layout for a monitor of the given scale factor at a zoom step, in that monitor's screen
+// pixels: the loupe keeps its size to the eye at every zoom, and as many cells as fill it
+// show.
+LoupeLayout LoupeLayoutFor(double scale, int zoom = DefaultZoom);
+
+// The sides of the squares of device pixels whose mean colour the pick takes.
+inline constexpr int Apertures[] = {1, 3, 5, 7};
+inline constexpr int DefaultAperture = 1;
+bool IsAperture(int side);
+// The square of `aperture` device pixels centred on the hot spot.
+DeviceRect ApertureSquare(DevicePoint hotSpot, int aperture);
+// The mean of each channel's 8-bit values over the colours that are colours (NoColor marks a
+// pixel off the desktop and does not count), rounded half up; NoColor when none counts.
+colour::LongColor MeanColor(std::span<const colour::LongColor> colors);
+
+// A zoom step or aperture as stored in the settings; `fallback` for anything else.
+int ZoomFromText(std::string_view text, int fallback);
+int ApertureFromText(std::string_view text, int fallback);
+
+// Where the keyboard's own hot spot goes when moved by (dx, dy) device pixels: on to another
+// monitor where one is there, otherwise to the edge of the monitor it is on.
+DevicePoint MoveHotSpot(DevicePoint from, int dx, int dy, std::span<const DeviceRect> monitors);
+
+// A monitor's device pixels from its part of a desktop image that holds `ratio` x `ratio`
+// image pixels for each of them (a whole-desktop screenshot made at the highest scale of its
+// monitors). An image doubled in size is taken to have been smoothed as it was enlarged, with
+// the kernel 1/8, 3/4, 1/8 along each axis, as wlroots' screenshot tool does, and is sharpened
+// back; at other ratios each block's middle pixel counts. `pixels` are 0xAARRGGBB, row by row, `width` x
+// `height` image pixels; the result has (width / ratio) x (height / ratio).
+std::vector<std::uint32_t> DevicePixelsFromEnlarged(std::span<const std::uint32_t> pixels, int width, int height,
+                                                    int ratio);
 
 // Where the loupe's top-left corner goes: `gap` pixels below and right of the hot spot, on the
 // other side of it where the loupe would leave the monitor, and always fully on the monitor.
@@ -65,18 +112,22 @@ DevicePoint LoupePosition(DevicePoint hotSpot, int width, int height, DeviceRect
 colour::LongColor ContrastingColor(colour::LongColor color);
 
 // The keys the pick understands, and what each does.
-enum class PickKey { Left, Right, Up, Down, Enter, Space, Escape, Other };
+enum class PickKey {
+    Left, Right, Up, Down, Enter, Space, Escape,
+    ZoomIn, ZoomOut, Aperture1, Aperture3, Aperture5, Aperture7,
+    Other
+};
 struct KeyAction {
-    enum Kind { None, Nudge, Pick, Cancel };
+    enum Kind { None, Nudge, Pick, Cancel, Zoom, Aperture };
     Kind kind = None;
-    int dx = 0;
+    int dx = 0; // Nudge: the move; Zoom: steps in (+) or out (-); Aperture: its side
     int dy = 0;
     friend bool operator==(KeyAction, KeyAction) = default;
 };
-// Arrows nudge the pointer by one device pixel, ten with Shift; Enter and Space pick; Escape
-// cancels.
+// Arrows nudge the hot spot by one device pixel, ten with Shift; Enter and Space pick; Escape
+// cancels; + and - zoom the loupe in and out; 1, 3, 5 and 7 choose the aperture.
 KeyAction ActionForKey(PickKey key, bool shift);
-// The key of an X keysym (main keyboard and keypad).
+// The key of an X keysym (main keyboard and keypad; "=" zooms in as "+" on its key does).
 PickKey PickKeyFromKeysym(std::uint32_t keysym);
 
 // The colour of a raw pixel value of a true-colour visual with the given channel masks; each

@@ -5,6 +5,7 @@
 #include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -21,6 +22,9 @@ PickKey PickKeyFromQt(int key)
         {Qt::Key_Left, PickKey::Left},     {Qt::Key_Right, PickKey::Right}, {Qt::Key_Up, PickKey::Up},
         {Qt::Key_Down, PickKey::Down},     {Qt::Key_Return, PickKey::Enter}, {Qt::Key_Enter, PickKey::Enter},
         {Qt::Key_Space, PickKey::Space},   {Qt::Key_Escape, PickKey::Escape},
+        {Qt::Key_Plus, PickKey::ZoomIn},   {Qt::Key_Equal, PickKey::ZoomIn}, {Qt::Key_Minus, PickKey::ZoomOut},
+        {Qt::Key_1, PickKey::Aperture1},   {Qt::Key_3, PickKey::Aperture3},  {Qt::Key_5, PickKey::Aperture5},
+        {Qt::Key_7, PickKey::Aperture7},
     };
     for (const auto &[qtKey, pickKey] : Keys)
         if (qtKey == key)
@@ -49,22 +53,31 @@ void PickWindow::showImage(const QImage &image)
     paint(QRect(QPoint(0, 0), m_image.size()));
 }
 
-void PickWindow::showLoupe(const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout, QPoint corner)
+void PickWindow::showLoupe(const LoupeFace &face, QPoint corner, std::optional<QPoint> crosshair)
 {
-    const QRect before = m_loupeArea;
-    m_loupeCells = cells;
-    m_loupeHotSpot = hotSpot;
-    m_loupeLayout = layout;
-    m_loupeArea = QRect(corner, QSize(layout.width(), layout.height()));
-    paint(before | m_loupeArea);
+    const QRect before = m_loupeArea | crosshairArea();
+    m_loupe = face;
+    m_loupeArea = QRect(corner, QSize(face.layout.width(), face.layout.height()));
+    m_crosshair = crosshair;
+    paint(before | m_loupeArea | crosshairArea());
 }
 
 void PickWindow::hideLoupe()
 {
-    const QRect before = m_loupeArea;
+    const QRect before = m_loupeArea | crosshairArea();
     m_loupeArea = QRect();
+    m_crosshair.reset();
     if (!before.isEmpty())
         paint(before);
+}
+
+// The crosshair's arms reach this far from the hot spot, in device pixels.
+QRect PickWindow::crosshairArea() const
+{
+    if (!m_crosshair)
+        return {};
+    const int reach = int(std::lround(40 * std::max(devicePixelRatio(), qreal(1))));
+    return QRect(*m_crosshair - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1));
 }
 
 // Paints the copy 1:1 in device pixels, and the loupe over it, where `deviceArea` changed.
@@ -89,10 +102,25 @@ void PickWindow::paint(const QRect &deviceArea)
         painter.setClipRect(dirty);
         painter.fillRect(dirty, Qt::black);
         painter.drawImage(QPoint(0, 0), m_image);
+        painter.scale(1 / scale, 1 / scale); // from here on, device pixels
+        if (m_crosshair) {
+            // Four arms, white edged in black, that leave the hot spot's own pixel and its
+            // neighbours in view.
+            const QRect reach = crosshairArea();
+            const int gap = 3 * std::max(1, int(scale));
+            const QPoint at = *m_crosshair;
+            const QRect arms[] = {QRect(QPoint(reach.left(), at.y()), QPoint(at.x() - gap, at.y())),
+                                  QRect(QPoint(at.x() + gap, at.y()), QPoint(reach.right(), at.y())),
+                                  QRect(QPoint(at.x(), reach.top()), QPoint(at.x(), at.y() - gap)),
+                                  QRect(QPoint(at.x(), at.y() + gap), QPoint(at.x(), reach.bottom()))};
+            for (const QRect &arm : arms)
+                painter.fillRect(arm.adjusted(-1, -1, 1, 1), Qt::black);
+            for (const QRect &arm : arms)
+                painter.fillRect(arm, Qt::white);
+        }
         if (!m_loupeArea.isEmpty()) {
-            painter.scale(1 / scale, 1 / scale); // from here on, device pixels
             painter.translate(m_loupeArea.topLeft());
-            PaintLoupe(painter, m_loupeCells, m_loupeHotSpot, m_loupeLayout);
+            PaintLoupe(painter, m_loupe);
         }
     }
     m_store->endPaint();
@@ -130,6 +158,17 @@ void PickWindow::keyPressEvent(QKeyEvent *event)
     emit keyPressed(PickKeyFromQt(event->key()), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
+void PickWindow::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    // 120 eighths of a degree make one notch of a usual wheel.
+    m_wheelEighths += event->angleDelta().y();
+    const int notches = m_wheelEighths / 120;
+    m_wheelEighths -= notches * 120;
+    if (notches != 0)
+        emit wheelTurned(notches);
+}
+
 void PickWindow::focusInEvent(QFocusEvent *event)
 {
     QWindow::focusInEvent(event);
@@ -138,6 +177,9 @@ void PickWindow::focusInEvent(QFocusEvent *event)
 
 bool PickWindow::event(QEvent *event)
 {
+    // A window that appears under the pointer hears of it by an enter, not a move.
+    if (event->type() == QEvent::Enter)
+        emit pointerMoved(deviceFromLocal(static_cast<QEnterEvent *>(event)->position()));
     if (event->type() == QEvent::Close) {
         event->ignore();
         emit closeRequested();

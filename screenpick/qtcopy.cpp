@@ -9,7 +9,13 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "pickmaths.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace screenpick {
 
@@ -78,25 +84,58 @@ CopyResult CopyThroughQt(const QList<Monitor> &monitors)
 std::unique_ptr<DesktopCopy> CopyFromDesktopImage(const QImage &desktop, const QList<Monitor> &monitors,
                                                   const QString &method)
 {
-    // The image starts at the desktop's top-left corner.
-    QPoint origin;
-    if (!monitors.isEmpty()) {
-        origin = monitors.first().deviceArea.topLeft();
-        for (const Monitor &monitor : monitors)
-            origin = QPoint(std::min(origin.x(), monitor.deviceArea.x()), std::min(origin.y(), monitor.deviceArea.y()));
-    }
-    const QImage pixels = desktop.convertToFormat(QImage::Format_ARGB32);
+    // The image covers the desktop's layout, in which each monitor takes its logical size
+    // from its top-left corner, at one scale for all: the highest of the monitors'. A monitor
+    // of a lower scale shows in it enlarged.
+    QRect layout;
+    const auto logicalArea = [](const Monitor &monitor) {
+        const qreal scale = monitor.scale > 0 ? monitor.scale : 1;
+        return QRect(monitor.deviceArea.topLeft(), QSize(int(std::lround(monitor.deviceArea.width() / scale)),
+                                                         int(std::lround(monitor.deviceArea.height() / scale))));
+    };
+    for (const Monitor &monitor : monitors)
+        layout |= logicalArea(monitor);
+    QImage pixels = desktop.convertToFormat(QImage::Format_ARGB32);
+    pixels.setDevicePixelRatio(1);
+    const double imageScale = layout.width() > 0 ? double(pixels.width()) / layout.width() : 1;
     QList<QtDesktopCopy::Part> parts;
     for (const Monitor &monitor : monitors) {
-        QImage part(monitor.deviceArea.size(), QImage::Format_ARGB32);
-        part.fill(Qt::transparent);
-        QPainter painter(&part);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        const QPoint from = monitor.deviceArea.topLeft() - origin;
-        QImage unscaled = pixels;
-        unscaled.setDevicePixelRatio(1);
-        painter.drawImage(QPoint(0, 0), unscaled, QRect(from, monitor.deviceArea.size()));
-        painter.end();
+        const QRect logical = logicalArea(monitor);
+        const QRect source(int(std::lround((logical.x() - layout.x()) * imageScale)),
+                           int(std::lround((logical.y() - layout.y()) * imageScale)),
+                           int(std::lround(logical.width() * imageScale)), int(std::lround(logical.height() * imageScale)));
+        QImage cut(source.size(), QImage::Format_ARGB32);
+        cut.fill(Qt::transparent);
+        {
+            QPainter painter(&cut);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), pixels, source);
+        }
+        const double ratio = imageScale / (monitor.scale > 0 ? monitor.scale : 1);
+        const int whole = int(std::lround(ratio));
+        QImage part;
+        if (whole == 1 && std::abs(ratio - 1) < 0.01) {
+            part = cut;
+        } else if (whole > 1 && std::abs(ratio - whole) < 0.01) {
+            const std::span<const std::uint32_t> enlarged(reinterpret_cast<const std::uint32_t *>(cut.constBits()),
+                                                          std::size_t(cut.width()) * std::size_t(cut.height()));
+            const std::vector<std::uint32_t> device = DevicePixelsFromEnlarged(enlarged, cut.width(), cut.height(), whole);
+            part = QImage(cut.width() / whole, cut.height() / whole, QImage::Format_ARGB32);
+            for (int y = 0; y < part.height(); ++y)
+                std::copy_n(device.data() + std::size_t(y) * std::size_t(part.width()), part.width(),
+                            reinterpret_cast<std::uint32_t *>(part.scanLine(y)));
+        } else {
+            part = cut.scaled(monitor.deviceArea.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (part.size() != monitor.deviceArea.size()) {
+            QImage sized(monitor.deviceArea.size(), QImage::Format_ARGB32);
+            sized.fill(Qt::transparent);
+            QPainter painter(&sized);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), part);
+            painter.end();
+            part = sized;
+        }
         parts.append({monitor.screen, monitor.deviceArea, part});
     }
     return std::make_unique<QtDesktopCopy>(std::move(parts), method);

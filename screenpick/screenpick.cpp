@@ -5,6 +5,7 @@
 #include "portalscreenshot.h"
 #include "toolkit/log.h"
 #include "toolkit/qtcolor.h"
+#include "toolkit/settingsstore.h"
 
 #if PICKER_HAVE_XCB
 #include "x11input.h"
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace screenpick {
 
@@ -25,11 +27,26 @@ namespace screenpick {
 class X11Input : public QObject {
 public:
     DevicePoint pointer() const { return {}; }
-    quintptr windowUnderPointer() const { return 0; }
     void movePointerBy(int, int) {}
     void releaseKeyboard() {}
+    void followPointerOver(const QList<QWindow *> &) {}
 };
 #endif
+
+namespace {
+
+// Where the settings keep the loupe's zoom and the aperture.
+const QString SettingsSection = QStringLiteral("Pick");
+const QString ZoomKey = QStringLiteral("Zoom");
+const QString ApertureKey = QStringLiteral("Aperture");
+
+std::optional<int> &ApertureForThisRun()
+{
+    static std::optional<int> side;
+    return side;
+}
+
+} // namespace
 
 ScreenPick::ScreenPick(QObject *parent)
     : QObject(parent)
@@ -39,18 +56,21 @@ ScreenPick::ScreenPick(QObject *parent)
     if (const X11Connection x11 = QtX11Connection()) {
         m_x11 = std::make_unique<X11Input>(x11);
         connect(m_x11.get(), &X11Input::keyPressed, this, &ScreenPick::handleKey);
+        connect(m_x11.get(), &X11Input::pointerMoved, this, &ScreenPick::pointerSeenAt);
     }
 #endif
-    m_follow.setInterval(15);
-    connect(&m_follow, &QTimer::timeout, this, &ScreenPick::followPointer);
 }
 
 ScreenPick::~ScreenPick()
 {
-    delete m_portal; // closes a running request
     if (m_x11)
         m_x11->releaseKeyboard();
-    qDeleteAll(m_windows);
+}
+
+void ScreenPick::SetApertureForThisRun(int side)
+{
+    if (IsAperture(side))
+        ApertureForThisRun() = side;
 }
 
 void ScreenPick::setCopyMethod(CopyMethod method)
@@ -82,6 +102,10 @@ void ScreenPick::start()
 {
     if (isOpen() || isCopying())
         return;
+    const toolkit::SettingsStore settings;
+    m_zoom = ZoomFromText(settings.read(SettingsSection, ZoomKey, QString()).toStdString(), DefaultZoom);
+    m_aperture = ApertureForThisRun().value_or(
+        ApertureFromText(settings.read(SettingsSection, ApertureKey, QString()).toStdString(), DefaultAperture));
     if (!m_copyMethod && PortalNeededHere()) {
         copyThroughPortal();
         return;
@@ -89,14 +113,14 @@ void ScreenPick::start()
     QString reason;
     {
         const toolkit::BusyCursor busy;
-        m_monitors = DesktopMonitors();
-        CopyResult copy = m_copyMethod ? m_copyMethod(m_monitors) : CopyDesktop(m_monitors);
+        const QList<Monitor> monitors = DesktopMonitors();
+        CopyResult copy = m_copyMethod ? m_copyMethod(monitors) : CopyDesktop(monitors);
         if (copy)
             m_copy = std::move(*copy);
         else
             reason = copy.error();
         if (m_copy)
-            openWindows();
+            openWindows(monitors);
     }
     if (!m_copy) {
         qCWarning(lcPicker, "Cannot pick from the screen: %ls", qUtf16Printable(reason));
@@ -107,10 +131,10 @@ void ScreenPick::start()
 void ScreenPick::copyThroughPortal()
 {
     m_busy.emplace();
-    m_portal = new PortalScreenshot(this);
+    m_portal = std::make_unique<PortalScreenshot>();
     m_portal->setTimeout(m_portalTimeout);
-    connect(m_portal, &PortalScreenshot::captured, this, &ScreenPick::portalCopied);
-    connect(m_portal, &PortalScreenshot::failed, this, &ScreenPick::portalFailed);
+    connect(m_portal.get(), &PortalScreenshot::captured, this, &ScreenPick::portalCopied);
+    connect(m_portal.get(), &PortalScreenshot::failed, this, &ScreenPick::portalFailed);
     m_portal->start();
 }
 
@@ -120,8 +144,7 @@ void ScreenPick::endPortalRequest()
 {
     if (m_portal) {
         m_portal->disconnect(this);
-        m_portal->deleteLater();
-        m_portal = nullptr;
+        m_portal.release()->deleteLater();
     }
     m_busy.reset();
 }
@@ -130,10 +153,10 @@ void ScreenPick::portalCopied(const QImage &desktop)
 {
     endPortalRequest();
     // The monitors as they are now, which the pick windows go on; a screen may have gone.
-    m_monitors = DesktopMonitors();
-    m_copy = CopyFromDesktopImage(desktop, m_monitors, QStringLiteral("portal"));
+    const QList<Monitor> monitors = DesktopMonitors();
+    m_copy = CopyFromDesktopImage(desktop, monitors, QStringLiteral("portal"));
     m_fullScreen = true;
-    openWindows();
+    openWindows(monitors);
 }
 
 void ScreenPick::portalFailed(const QString &reason)
@@ -143,39 +166,40 @@ void ScreenPick::portalFailed(const QString &reason)
     emit failed(reason);
 }
 
-void ScreenPick::openWindows()
+void ScreenPick::openWindows(const QList<Monitor> &monitors)
 {
     m_conversion = PickConversion::ForCopy(m_copy->method());
-    for (const Monitor &monitor : std::as_const(m_monitors)) {
-        auto *window = new PickWindow(monitor.screen, m_pointer);
+    for (const Monitor &monitor : monitors) {
+        auto window = std::make_unique<PickWindow>(monitor.screen, m_pointer);
         m_copy->showIn(*window, monitor);
-        connect(window, &PickWindow::pointerMoved, this, [this](DevicePoint at) {
+        // On X11 the server's own events tell every device pixel the pointer reaches.
+        if (!m_x11)
+            connect(window.get(), &PickWindow::pointerMoved, this, &ScreenPick::pointerSeenAt);
+        connect(window.get(), &PickWindow::pressed, this, [this](DevicePoint at) {
             m_seenPointer = at;
-            showAtPointer();
-        });
-        connect(window, &PickWindow::pressed, this, [this](DevicePoint at) {
-            m_seenPointer = at;
+            m_keyHotSpot.reset();
             pickAtPointer();
         });
-        connect(window, &PickWindow::keyPressed, this, &ScreenPick::handleKey);
-        connect(window, &PickWindow::closeRequested, this, &ScreenPick::cancel);
+        connect(window.get(), &PickWindow::keyPressed, this, &ScreenPick::handleKey);
+        connect(window.get(), &PickWindow::wheelTurned, this, &ScreenPick::zoomBy);
+        connect(window.get(), &PickWindow::closeRequested, this, &ScreenPick::cancel);
         if (!m_fullScreen) {
-            connect(window, &PickWindow::activated, this, [this] {
+            connect(window.get(), &PickWindow::activated, this, [this] {
                 if (m_frontWindow) {
                     m_frontWindow->raise();
                     m_frontWindow->requestActivate();
                 }
             });
         }
-        m_windows.append(window);
         if (m_fullScreen)
             window->showFullScreen();
         else
             window->show();
+        m_covers.push_back({monitor, std::move(window)});
     }
     if (m_fullScreen) {
         // Nothing stays in front; the first pick window asks for the keys.
-        m_windows.first()->requestActivate();
+        m_covers.front().window->requestActivate();
     } else {
         m_loupe = std::make_unique<Loupe>();
         if (m_frontWindow) {
@@ -183,9 +207,22 @@ void ScreenPick::openWindows()
             m_frontWindow->requestActivate();
         }
     }
+    followPointer();
     takeKeyboard(20);
-    if (m_x11)
-        m_follow.start();
+}
+
+// The X server reports the pointer's moves over the pick windows, and over the loupe, to which
+// it may send them although the loupe lets clicks through; the loupe has its window once shown.
+void ScreenPick::followPointer()
+{
+    if (!m_x11)
+        return;
+    QList<QWindow *> windows;
+    for (const Cover &cover : m_covers)
+        windows.append(cover.window.get());
+    if (m_loupe && m_loupe->windowHandle())
+        windows.append(m_loupe->windowHandle());
+    m_x11->followPointerOver(windows);
 }
 
 // A window manager maps the window a moment later; until then the keyboard cannot go to it.
@@ -194,7 +231,7 @@ void ScreenPick::takeKeyboard(int triesLeft)
 #if PICKER_HAVE_XCB
     if (!m_x11 || !isOpen() || m_x11->hasKeyboard())
         return;
-    const auto grabbed = m_x11->grabKeyboard(m_windows.first()->winId());
+    const auto grabbed = m_x11->grabKeyboard(m_covers.front().window->winId());
     if (grabbed)
         return;
     if (triesLeft > 0)
@@ -206,11 +243,11 @@ void ScreenPick::takeKeyboard(int triesLeft)
 #endif
 }
 
-const Monitor *ScreenPick::monitorAt(DevicePoint point) const
+const ScreenPick::Cover *ScreenPick::coverAt(DevicePoint point) const
 {
-    for (const Monitor &monitor : m_monitors)
-        if (monitor.deviceArea.contains(point.x, point.y))
-            return &monitor;
+    for (const Cover &cover : m_covers)
+        if (cover.monitor.deviceArea.contains(point.x, point.y))
+            return &cover;
     return nullptr;
 }
 
@@ -229,57 +266,94 @@ DevicePoint ScreenPick::pointerPosition() const
     return {DeviceFromLogical(logical.x(), origin.x(), scale), DeviceFromLogical(logical.y(), origin.y(), scale)};
 }
 
-void ScreenPick::showAtPointer()
+DevicePoint ScreenPick::hotSpot() const
+{
+    return m_keyHotSpot ? *m_keyHotSpot : pointerPosition();
+}
+
+bool ScreenPick::keysMoveOwnHotSpot() const
+{
+    return !m_x11 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The pointer moved over a pick window: it takes the hot spot back from the keys.
+void ScreenPick::pointerSeenAt(DevicePoint at)
+{
+    m_seenPointer = at;
+    m_keyHotSpot.reset();
+    if (!(at == m_shownAt))
+        showAtHotSpot();
+}
+
+colour::LongColor ScreenPick::apertureColor(const QImage &square) const
+{
+    const int middle = square.width() / 2;
+    const int half = m_aperture / 2;
+    std::vector<colour::LongColor> colors;
+    colors.reserve(std::size_t(m_aperture * m_aperture));
+    for (int y = middle - half; y <= middle + half; ++y) {
+        for (int x = middle - half; x <= middle + half; ++x) {
+            const QRgb pixel = square.valid(x, y) ? square.pixel(x, y) : 0;
+            colors.push_back(qAlpha(pixel) ? toolkit::FromQColor(QColor(pixel)) : colour::NoColor);
+        }
+    }
+    return MeanColor(colors);
+}
+
+void ScreenPick::showAtHotSpot()
 {
     if (!isOpen())
         return;
-    const DevicePoint hotSpot = pointerPosition();
-    m_shownAt = hotSpot;
-    const Monitor *monitor = monitorAt(hotSpot);
-    const LoupeLayout layout = LoupeLayoutFor(monitor ? monitor->scale : 1);
-    const int half = layout.cells / 2;
-    const QImage cells = m_copy->pixels(QRect(hotSpot.x - half, hotSpot.y - half, layout.cells, layout.cells));
-    const QRgb centre = cells.pixel(half, half);
-    const PickedColor centreColor = m_conversion.colorAt(qAlpha(centre) ? toolkit::FromQColor(QColor(centre)) : colour::NoColor,
-                                                         QPoint(hotSpot.x, hotSpot.y));
+    const DevicePoint at = hotSpot();
+    m_shownAt = at;
+    const Cover *cover = coverAt(at);
+    const LoupeLayout layout = LoupeLayoutFor(cover ? cover->monitor.scale : 1, m_zoom);
+    // One read of the copy serves the loupe's cells and the aperture.
+    const int side = std::max(layout.cells, m_aperture);
+    const QImage square = m_copy->pixels(QRect(at.x - side / 2, at.y - side / 2, side, side));
+    const int inset = (side - layout.cells) / 2;
+    LoupeFace face;
+    face.cells = square.copy(inset, inset, layout.cells, layout.cells);
+    face.hotSpot = at;
+    face.layout = layout;
+    face.aperture = m_aperture;
+    face.color = apertureColor(square);
+    const bool crosshair = m_keyHotSpot.has_value();
+    const PickedColor shown = m_conversion.colorAt(face.color, QPoint(at.x, at.y));
+    face.colourLines = LoupeColourLines(shown);
+    // A line more for each colour line past the first.
+    face.layout.textHeight += std::max<int>(0, int(face.colourLines.size()) - 1) * layout.textHeight / 2;
     if (m_fullScreen) {
-        for (qsizetype i = 0; i < m_windows.size(); ++i) {
-            const Monitor &shownOn = m_monitors.at(i);
-            if (monitor != &shownOn) {
-                m_windows.at(i)->hideLoupe();
+        for (const Cover &each : m_covers) {
+            if (cover != &each) {
+                each.window->hideLoupe();
                 continue;
             }
-            const QRect area = shownOn.deviceArea;
-            const DevicePoint corner = LoupePosition(hotSpot, layout.width(), layout.height(),
-                                                     {area.x(), area.y(), area.width(), area.height()}, Loupe::Gap(shownOn.scale));
-            m_windows.at(i)->showLoupe(cells, hotSpot, layout, QPoint(corner.x - area.x(), corner.y - area.y()));
+            const QRect area = each.monitor.deviceArea;
+            const DevicePoint corner = LoupePosition(at, face.layout.width(), face.layout.height(),
+                                                     {area.x(), area.y(), area.width(), area.height()}, Loupe::Gap(each.monitor.scale));
+            const QPoint local(at.x - area.x(), at.y - area.y());
+            each.window->showLoupe(face, QPoint(corner.x - area.x(), corner.y - area.y()),
+                                   crosshair ? std::optional<QPoint>(local) : std::nullopt);
         }
-    } else if (monitor) {
-        m_loupe->setColourLines(LoupeColourLines(centreColor));
-        m_loupe->showAround(cells, hotSpot, monitor->deviceArea, monitor->scale);
+    } else if (cover) {
+        const bool wasShown = m_loupe->isVisible();
+        m_loupe->showAround(face, cover->monitor.deviceArea, cover->monitor.scale);
+        if (!wasShown)
+            followPointer();
     }
-    emit hovered(m_conversion.reported(centreColor));
-}
-
-void ScreenPick::followPointer()
-{
-    const quintptr under = m_x11->windowUnderPointer();
-    // The loupe lets the pointer through to the copy beneath it.
-    const bool overLoupe = m_loupe && m_loupe->windowHandle() && m_loupe->windowHandle()->winId() == under;
-    const bool overCopy = overLoupe || std::any_of(m_windows.cbegin(), m_windows.cend(), [under](const PickWindow *window) {
-                              return window->winId() == under;
-                          });
-    if (overCopy && !(pointerPosition() == m_shownAt))
-        showAtPointer();
+    emit hovered(m_conversion.reported(shown));
 }
 
 void ScreenPick::pickAtPointer()
 {
     if (!isOpen())
         return;
-    const DevicePoint hotSpot = pointerPosition();
-    const QPoint at(hotSpot.x, hotSpot.y);
-    const PickedColor color = m_conversion.colorAt(m_copy->colorAt(at), at);
+    const DevicePoint at = hotSpot();
+    const int side = m_aperture;
+    // The aperture's mean is taken over the device values, then converted.
+    const colour::LongColor mean = apertureColor(m_copy->pixels(QRect(at.x - side / 2, at.y - side / 2, side, side)));
+    const PickedColor color = m_conversion.colorAt(mean, QPoint(at.x, at.y));
     close();
     if (m_conversion.reportsClipped(color))
         emit pickedClipped(color.screen);
@@ -304,21 +378,58 @@ void ScreenPick::movePointerBy(int dx, int dy)
     if (!isOpen())
         return;
     if (m_x11) {
+        // The server reports the move like any other, and the loupe follows it.
         m_x11->movePointerBy(dx, dy);
-    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        // A Wayland client cannot move the pointer.
         return;
+    }
+    if (keysMoveOwnHotSpot()) {
+        std::vector<DeviceRect> monitors;
+        for (const Cover &cover : m_covers) {
+            const QRect area = cover.monitor.deviceArea;
+            monitors.push_back({area.x(), area.y(), area.width(), area.height()});
+        }
+        m_keyHotSpot = MoveHotSpot(hotSpot(), dx, dy, monitors);
     } else {
         // Without the X server only logical positions can be set; the nearest one will do.
         const DevicePoint to{pointerPosition().x + dx, pointerPosition().y + dy};
-        const Monitor *monitor = monitorAt(to);
-        const QPoint origin = monitor ? monitor->deviceArea.topLeft() : QPoint();
-        const qreal scale = monitor ? monitor->scale : 1;
+        const Cover *cover = coverAt(to);
+        const QPoint origin = cover ? cover->monitor.deviceArea.topLeft() : QPoint();
+        const qreal scale = cover ? cover->monitor.scale : 1;
         QCursor::setPos(QPoint(int(LogicalFromDevice(to.x, origin.x(), scale)),
                                int(LogicalFromDevice(to.y, origin.y(), scale))));
         m_seenPointer = to;
     }
-    showAtPointer();
+    showAtHotSpot();
+}
+
+void ScreenPick::remember(const QString &key, int value)
+{
+    toolkit::SettingsStore settings;
+    settings.write(SettingsSection, key, QString::number(value));
+    if (const auto stored = settings.sync(); !stored)
+        qCWarning(lcPicker, "The pick's %ls is not remembered: %ls", qUtf16Printable(key), qUtf16Printable(stored.error()));
+}
+
+void ScreenPick::zoomBy(int steps)
+{
+    const int zoom = ClampedZoom(m_zoom + steps);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    remember(ZoomKey, m_zoom);
+    if (isOpen())
+        showAtHotSpot();
+}
+
+void ScreenPick::setAperture(int side)
+{
+    if (!IsAperture(side))
+        return;
+    ApertureForThisRun().reset();
+    m_aperture = side;
+    remember(ApertureKey, m_aperture);
+    if (isOpen())
+        showAtHotSpot();
 }
 
 void ScreenPick::handleKey(PickKey key, bool shift)
@@ -334,6 +445,12 @@ void ScreenPick::handleKey(PickKey key, bool shift)
     case KeyAction::Cancel:
         cancel();
         break;
+    case KeyAction::Zoom:
+        zoomBy(action.dx);
+        break;
+    case KeyAction::Aperture:
+        setAperture(action.dx);
+        break;
     case KeyAction::None:
         break;
     }
@@ -342,24 +459,25 @@ void ScreenPick::handleKey(PickKey key, bool shift)
 // Runs inside the handlers of the pick windows, so they go once those are over.
 void ScreenPick::close()
 {
-    m_follow.stop();
     m_shownAt = {-1, -1};
-    if (m_x11)
+    if (m_x11) {
         m_x11->releaseKeyboard();
-    for (PickWindow *window : std::as_const(m_windows)) {
-        window->disconnect(this);
-        window->hide();
-        window->deleteLater();
+        m_x11->followPointerOver({});
     }
-    m_windows.clear();
+    for (Cover &cover : m_covers) {
+        cover.window->disconnect(this);
+        cover.window->hide();
+        cover.window.release()->deleteLater();
+    }
+    m_covers.clear();
     if (m_loupe) {
         m_loupe->hide();
         m_loupe.release()->deleteLater();
     }
     m_copy.reset();
-    m_monitors.clear();
     m_fullScreen = false;
     m_seenPointer.reset();
+    m_keyHotSpot.reset();
 }
 
 } // namespace screenpick

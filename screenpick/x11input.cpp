@@ -1,6 +1,9 @@
 #include "x11input.h"
 
 #include <QCoreApplication>
+#include <QWindow>
+
+#include <xcb/xinput.h>
 
 #include <cstdlib>
 
@@ -22,6 +25,9 @@ X11Input::X11Input(X11Connection x11)
         m_keysyms = QList<std::uint32_t>(keysyms, keysyms + length);
         std::free(mapping);
     }
+    if (const xcb_query_extension_reply_t *input = xcb_get_extension_data(x11.connection, &xcb_input_id);
+        input && input->present)
+        m_inputOpcode = input->major_opcode;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -42,21 +48,17 @@ DevicePoint X11Input::pointer() const
     return position;
 }
 
-quintptr X11Input::windowUnderPointer() const
-{
-    quintptr window = 0;
-    if (xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
-            m_x11.connection, xcb_query_pointer(m_x11.connection, m_x11.screen->root), nullptr)) {
-        window = reply->child;
-        std::free(reply);
-    }
-    return window;
-}
-
 void X11Input::movePointerBy(int dx, int dy)
 {
     xcb_warp_pointer(m_x11.connection, XCB_NONE, XCB_NONE, 0, 0, 0, 0, std::int16_t(dx), std::int16_t(dy));
     xcb_flush(m_x11.connection);
+}
+
+void X11Input::followPointerOver(const QList<QWindow *> &windows)
+{
+    m_followed.clear();
+    for (QWindow *window : windows)
+        m_followed.append(window);
 }
 
 core::Status<QString> X11Input::grabKeyboard(quintptr window)
@@ -94,14 +96,67 @@ std::uint32_t X11Input::keysymOf(std::uint8_t keycode) const
 
 bool X11Input::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if ((!m_grabWindow && !m_ungrabPending) || eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if (!m_followed.isEmpty())
+        followMoves(event);
+    return filterKeys(event);
+}
+
+// Qt asks for the X Input extension's pointer events where the server has it, and for the
+// core ones otherwise; both carry the pointer's place on the root window in device pixels.
+// Qt goes on to handle them as usual.
+void X11Input::followMoves(const xcb_generic_event_t *event)
+{
+    const int type = event->response_type & 0x7f;
+    xcb_window_t window = 0;
+    DevicePoint at;
+    if (type == XCB_MOTION_NOTIFY) {
+        const auto *motion = reinterpret_cast<const xcb_motion_notify_event_t *>(event);
+        window = motion->event;
+        at = {motion->root_x, motion->root_y};
+    } else if (type == XCB_ENTER_NOTIFY) {
+        const auto *enter = reinterpret_cast<const xcb_enter_notify_event_t *>(event);
+        window = enter->event;
+        at = {enter->root_x, enter->root_y};
+    } else if (type == XCB_GE_GENERIC && m_inputOpcode >= 0) {
+        const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+        if (generic->extension != m_inputOpcode)
+            return;
+        // Root positions are 16.16 fixed point; the pointer's hot spot is on a whole pixel.
+        if (generic->event_type == XCB_INPUT_MOTION) {
+            const auto *motion = reinterpret_cast<const xcb_input_motion_event_t *>(event);
+            window = motion->event;
+            at = {motion->root_x >> 16, motion->root_y >> 16};
+        } else if (generic->event_type == XCB_INPUT_ENTER) {
+            const auto *enter = reinterpret_cast<const xcb_input_enter_event_t *>(event);
+            window = enter->event;
+            at = {enter->root_x >> 16, enter->root_y >> 16};
+        } else {
+            return;
+        }
+    } else {
+        return;
+    }
+    // Qt may give a window a new X window as it shows it, so the ids are taken now.
+    for (const QPointer<QWindow> &followed : std::as_const(m_followed)) {
+        if (followed && followed->handle() && followed->winId() == window) {
+            emit pointerMoved(at);
+            return;
+        }
+    }
+}
+
+bool X11Input::filterKeys(const xcb_generic_event_t *event)
+{
+    if (!m_grabWindow && !m_ungrabPending)
+        return false;
     const int type = event->response_type & 0x7f;
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
         // Taking and giving back the keyboard moves no focus: Qt must not see the grab's own
         // focus events, or it would think the main window had lost the focus.
-        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
         if (focus->mode == XCB_NOTIFY_MODE_UNGRAB && type == XCB_FOCUS_IN)
             m_ungrabPending = false;
         return focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB;
@@ -109,7 +164,7 @@ bool X11Input::nativeEventFilter(const QByteArray &eventType, void *message, qin
     if (!m_grabWindow || (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE))
         return false;
     // Key press and release events share one layout.
-    const auto *key = static_cast<const xcb_key_press_event_t *>(message);
+    const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
     if (key->event != m_grabWindow)
         return false;
     if (type == XCB_KEY_PRESS)

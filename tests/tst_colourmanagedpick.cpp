@@ -213,7 +213,7 @@ QStringList TestColourManagedPick::pickPatch(int patch, LongColor &picked)
     QStringList lines;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (auto *loupe = qobject_cast<screenpick::Loupe *>(widget); loupe && loupe->isVisible())
-            lines = loupe->colourLines();
+            lines = loupe->face().colourLines;
     QSignalSpy pickedSpy(screenPick(), &screenpick::ScreenPick::picked);
     xserver::ClickButton(1);
     if (!pickedSpy.wait(2000) && pickedSpy.isEmpty())

@@ -100,6 +100,8 @@ class TestCommandLine : public QObject {
 
 private slots:
     void parses_data();
+    void aperture_data();
+    void aperture();
     void parses();
     void rejects_data();
     void rejects();
@@ -148,6 +150,25 @@ void TestCommandLine::parses_data()
     QTest::newRow("list formats") << QStringList{"--list-formats"} << Action::ListFormats << In(colour::Form::Hex);
 }
 
+void TestCommandLine::aperture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("aperture");
+    QTest::newRow("not given") << QStringList{"--pick"} << 0;
+    QTest::newRow("1") << QStringList{"--aperture", "1"} << 1;
+    QTest::newRow("3 with pick") << QStringList{"--pick", "--aperture=3"} << 3;
+    QTest::newRow("5") << QStringList{"--aperture", "5", "--pick", "--format", "rgb"} << 5;
+    QTest::newRow("7") << QStringList{"--aperture=7"} << 7;
+}
+
+void TestCommandLine::aperture()
+{
+    QFETCH(QStringList, arguments);
+    const auto request = app::ParseArguments(QStringList{"zorbelcolorpicker"} + arguments);
+    QVERIFY2(request, qPrintable(request ? QString() : request.error()));
+    QTEST(request->aperture, "aperture");
+}
+
 void TestCommandLine::parses()
 {
     QFETCH(QStringList, arguments);
@@ -182,6 +203,10 @@ void TestCommandLine::rejects_data()
     QTest::newRow("unknown colour space") << QStringList{"--colour-space", "adobe"} << "adobe";
     QTest::newRow("colour space in capitals") << QStringList{"--pick", "--colour-space=SRGB"} << "SRGB";
     QTest::newRow("colour space without value") << QStringList{"--colour-space"} << "colour-space";
+    QTest::newRow("even aperture") << QStringList{"--aperture", "2"} << "'2'";
+    QTest::newRow("aperture too large") << QStringList{"--aperture", "9"} << "1, 3, 5 or 7";
+    QTest::newRow("aperture with sign") << QStringList{"--aperture", "+3"} << "'+3'";
+    QTest::newRow("aperture without value") << QStringList{"--aperture"} << "aperture";
 }
 
 void TestCommandLine::rejects()
@@ -227,7 +252,8 @@ void TestCommandLine::helpListsEveryOption()
     const QString help = app::HelpText();
     for (const char *option : {"-h, --help", "-v, --version", "--pick", "--format <format>", "hex", "rgb", "decimal",
                                "--colour-space <space>", "device", "srgb",
-                               "--convert <colour>", "--template <text>", "--list-formats", "css-rgb-legacy", "oklch", "c-hex"})
+                               "--convert <colour>", "--template <text>", "--list-formats", "css-rgb-legacy", "oklch", "c-hex",
+                               "--aperture <pixels>"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(!help.contains("--help-all")); // Qt's options are not accepted, so not listed
     QCOMPARE(app::VersionText(), QStringLiteral("Zorbel Color Picker 1.0.0"));

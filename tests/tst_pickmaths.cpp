@@ -1,9 +1,14 @@
 // The arithmetic of picking from the screen, without a window: the loupe's place beside the
-// hot spot, its size, device and logical pixels, the keys and raw pixel values.
+// hot spot, its size at every zoom, device and logical pixels, the keys, raw pixel values, the
+// aperture's mean, the keyboard's hot spot across monitors and the portal's enlarged copy.
 
 #include "screenpick/pickmaths.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace screenpick;
 
@@ -20,6 +25,17 @@ private slots:
     void loupePosition();
     void loupeLayout_data();
     void loupeLayout();
+    void zoomKeepsTheLoupesSize_data();
+    void zoomKeepsTheLoupesSize();
+    void meanColor_data();
+    void meanColor();
+    void apertureSquare();
+    void storedZoomAndAperture_data();
+    void storedZoomAndAperture();
+    void moveHotSpot_data();
+    void moveHotSpot();
+    void devicePixelsFromEnlarged_data();
+    void devicePixelsFromEnlarged();
     void deviceAndLogicalPixels_data();
     void deviceAndLogicalPixels();
     void keys_data();
@@ -94,6 +110,190 @@ void TestPickMaths::loupeLayout()
     QVERIFY(last.y + layout.cellSide + layout.border + layout.textHeight == layout.height());
 }
 
+void TestPickMaths::zoomKeepsTheLoupesSize_data()
+{
+    QTest::addColumn<double>("scale");
+
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("2") << 2.0;
+}
+
+// From cells of 4 screen pixels to 32 at scale 1, the loupe as large at every step, its grid
+// filled with whole or cut cells round a centred centre cell.
+void TestPickMaths::zoomKeepsTheLoupesSize()
+{
+    QFETCH(double, scale);
+    QVERIFY(ZoomSteps >= 5);
+    QCOMPARE(LoupeLayoutFor(scale, 0).cellSide, int(4 * scale));
+    QVERIFY(LoupeLayoutFor(scale, ZoomSteps - 1).cellSide >= int(24 * scale));
+    const LoupeLayout usual = LoupeLayoutFor(scale);
+    int previousSide = 0;
+    for (int zoom = 0; zoom < ZoomSteps; ++zoom) {
+        const LoupeLayout layout = LoupeLayoutFor(scale, zoom);
+        QCOMPARE(layout.width(), usual.width());
+        QCOMPARE(layout.height(), usual.height());
+        QVERIFY(layout.cellSide > previousSide);
+        previousSide = layout.cellSide;
+        QCOMPARE(layout.cells % 2, 1);
+        QVERIFY(layout.cells * layout.cellSide >= layout.gridSide());
+        QVERIFY((layout.cells - 2) * layout.cellSide < layout.gridSide()); // no row of cells wholly hidden
+        const DevicePoint centre = layout.cellOrigin(layout.cells / 2, layout.cells / 2);
+        const DeviceRect grid = layout.grid();
+        QCOMPARE(centre.x - grid.x, grid.right() - (centre.x + layout.cellSide));
+        QCOMPARE(centre.y, centre.x);
+    }
+    QCOMPARE(LoupeLayoutFor(scale, -3).cellSide, LoupeLayoutFor(scale, 0).cellSide);
+    QCOMPARE(LoupeLayoutFor(scale, 99).cellSide, LoupeLayoutFor(scale, ZoomSteps - 1).cellSide);
+}
+
+void TestPickMaths::meanColor_data()
+{
+    using colour::Compose;
+    using colour::NoColor;
+    QTest::addColumn<QList<colour::LongColor>>("colors");
+    QTest::addColumn<colour::LongColor>("expected");
+
+    QTest::newRow("one pixel") << QList<colour::LongColor>{Compose(200, 30, 90)} << Compose(200, 30, 90);
+    QTest::newRow("half rounds up") << QList<colour::LongColor>{Compose(0, 1, 254), Compose(1, 2, 255)}
+                                    << Compose(1, 2, 255);
+    QTest::newRow("a third rounds down, two thirds up")
+        << QList<colour::LongColor>{Compose(0, 0, 0), Compose(0, 1, 1), Compose(1, 1, 0)} << Compose(0, 1, 0);
+    QList<colour::LongColor> checkerboard;
+    for (int i = 0; i < 9; ++i)
+        checkerboard << (i % 2 ? colour::White : colour::Black);
+    QTest::newRow("3 x 3 checkerboard: 4 of 9 white") << checkerboard << Compose(113, 113, 113); // 1020 / 9 = 113.3
+    QList<colour::LongColor> corner(49, NoColor);
+    for (int row = 3; row < 7; ++row)
+        for (int column = 3; column < 7; ++column)
+            corner[row * 7 + column] = (row + column) % 2 ? Compose(10, 20, 31) : Compose(11, 20, 30);
+    QTest::newRow("7 x 7 at a corner: only the 16 on the desktop") << corner << Compose(11, 20, 31); // 10.5, 20, 30.5
+    QTest::newRow("nothing on the desktop") << QList<colour::LongColor>(9, NoColor) << NoColor;
+    QTest::newRow("49 white") << QList<colour::LongColor>(49, colour::White) << colour::White;
+}
+
+void TestPickMaths::meanColor()
+{
+    QFETCH(QList<colour::LongColor>, colors);
+    QTEST(MeanColor(std::span<const colour::LongColor>(colors.constData(), std::size_t(colors.size()))), "expected");
+}
+
+void TestPickMaths::apertureSquare()
+{
+    QCOMPARE(ApertureSquare({10, 20}, 1), (DeviceRect{10, 20, 1, 1}));
+    QCOMPARE(ApertureSquare({10, 20}, 3), (DeviceRect{9, 19, 3, 3}));
+    QCOMPARE(ApertureSquare({0, 0}, 7), (DeviceRect{-3, -3, 7, 7}));
+    for (const int side : Apertures)
+        QVERIFY(ApertureSquare({5, 5}, side).contains({5, 5}));
+}
+
+void TestPickMaths::storedZoomAndAperture_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("aperture");
+
+    QTest::newRow("zoom 0, aperture 1") << "0" << 0 << 1;
+    QTest::newRow("3") << "3" << 3 << 3;
+    QTest::newRow("5") << "5" << 5 << 5;
+    QTest::newRow("7: no such zoom") << "7" << DefaultZoom << 7;
+    QTest::newRow("6: no such aperture") << "6" << 6 << DefaultAperture;
+    QTest::newRow("negative") << "-1" << DefaultZoom << DefaultAperture;
+    QTest::newRow("empty") << "" << DefaultZoom << DefaultAperture;
+    QTest::newRow("trailing text") << "3x" << DefaultZoom << DefaultAperture;
+    QTest::newRow("space") << " 3" << DefaultZoom << DefaultAperture;
+    QTest::newRow("huge") << "99999999999999999999" << DefaultZoom << DefaultAperture;
+}
+
+void TestPickMaths::storedZoomAndAperture()
+{
+    QFETCH(QString, text);
+    const std::string utf8 = text.toStdString();
+    QTEST(ZoomFromText(utf8, DefaultZoom), "zoom");
+    QTEST(ApertureFromText(utf8, DefaultAperture), "aperture");
+}
+
+void TestPickMaths::moveHotSpot_data()
+{
+    QTest::addColumn<DevicePoint>("from");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<DevicePoint>("expected");
+
+    // Left: 1280 x 1024 at 0,0; right: 1920 x 1080 at 1280,0; above, after a gap: 800 x 600
+    // at -200,-700.
+    QTest::newRow("one pixel") << DevicePoint{100, 100} << 1 << 0 << DevicePoint{101, 100};
+    QTest::newRow("across to the right monitor") << DevicePoint{1279, 500} << 1 << 0 << DevicePoint{1280, 500};
+    QTest::newRow("ten across, back") << DevicePoint{1285, 500} << -10 << 0 << DevicePoint{1275, 500};
+    QTest::newRow("stops at the left edge") << DevicePoint{3, 500} << -10 << 0 << DevicePoint{0, 500};
+    QTest::newRow("stops at the bottom of the left monitor") << DevicePoint{100, 1020} << 0 << 10 << DevicePoint{100, 1023};
+    QTest::newRow("below the left monitor the right one goes on") << DevicePoint{1285, 1075} << 0 << 10
+                                                                  << DevicePoint{1285, 1079};
+    QTest::newRow("stops at the gap above") << DevicePoint{100, 5} << 0 << -10 << DevicePoint{100, 0};
+    QTest::newRow("on the monitor above") << DevicePoint{100, -101} << 0 << -1 << DevicePoint{100, -102};
+    QTest::newRow("nowhere stays") << DevicePoint{5000, 5000} << 1 << 0 << DevicePoint{5000, 5000};
+}
+
+void TestPickMaths::moveHotSpot()
+{
+    QFETCH(DevicePoint, from);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    const DeviceRect monitors[] = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}, {-200, -700, 800, 600}};
+    QTEST(MoveHotSpot(from, dx, dy, monitors), "expected");
+}
+
+void TestPickMaths::devicePixelsFromEnlarged_data()
+{
+    QTest::addColumn<QList<int>>("device"); // grey levels, 4 x 3
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<int>("tolerance");
+
+    // Smoothing weakens a checkerboard four times, so the rounding to 8 bits comes back at most
+    // four times as large.
+    QTest::newRow("checkerboard, smoothed double") << QList<int>{0, 255, 0, 255, 255, 0, 255, 0, 0, 255, 0, 255} << 2 << 2;
+    QTest::newRow("mid greys, smoothed double") << QList<int>{100, 140, 90, 200, 60, 61, 62, 63, 128, 10, 250, 128} << 2 << 2;
+    QTest::newRow("solid") << QList<int>(12, 77) << 2 << 0;
+    QTest::newRow("tripled, blocks") << QList<int>{0, 255, 0, 255, 255, 0, 255, 0, 0, 255, 0, 255} << 3 << 0;
+}
+
+// The enlarged image is made here the way the screenshot tool makes it: smoothed with 1/8,
+// 3/4, 1/8 along each axis (the line's ends repeated) when doubled, else blocks, rounded to
+// 8 bits.
+void TestPickMaths::devicePixelsFromEnlarged()
+{
+    QFETCH(QList<int>, device);
+    QFETCH(int, ratio);
+    QFETCH(int, tolerance);
+    const int columns = 4, rows = 3;
+    const auto level = [&](int column, int row) {
+        return double(device[std::clamp(row, 0, rows - 1) * columns + std::clamp(column, 0, columns - 1)]);
+    };
+    std::vector<std::uint32_t> image(std::size_t(columns * ratio * rows * ratio));
+    for (int y = 0; y < rows * ratio; ++y) {
+        for (int x = 0; x < columns * ratio; ++x) {
+            const int column = x / ratio, row = y / ratio;
+            double value = level(column, row);
+            if (ratio == 2) {
+                value = 0;
+                const double weight[] = {1.0 / 8, 3.0 / 4, 1.0 / 8};
+                for (int j = -1; j <= 1; ++j)
+                    for (int i = -1; i <= 1; ++i)
+                        value += weight[i + 1] * weight[j + 1] * level(column + i, row + j);
+            }
+            const auto grey = std::uint32_t(std::lround(value));
+            image[std::size_t(y * columns * ratio + x)] = 0xff000000u | grey << 16 | grey << 8 | grey;
+        }
+    }
+    const std::vector<std::uint32_t> back = DevicePixelsFromEnlarged(image, columns * ratio, rows * ratio, ratio);
+    QCOMPARE(back.size(), std::size_t(columns * rows));
+    for (int i = 0; i < columns * rows; ++i) {
+        const int grey = int(back[std::size_t(i)] & 0xff);
+        QVERIFY2(std::abs(grey - device[i]) <= tolerance, qPrintable(QStringLiteral("pixel %1: %2, not %3").arg(i).arg(grey).arg(device[i])));
+        QCOMPARE(back[std::size_t(i)] >> 24, 0xffu);
+        QCOMPARE(int((back[std::size_t(i)] >> 16) & 0xff), grey);
+    }
+}
+
 void TestPickMaths::deviceAndLogicalPixels_data()
 {
     QTest::addColumn<int>("origin");
@@ -142,6 +342,16 @@ void TestPickMaths::keys_data()
     QTest::newRow("Escape") << 0xff1bu << false << KeyAction{KeyAction::Cancel};
     QTest::newRow("a letter") << 0x61u << false << KeyAction{};
     QTest::newRow("Shift itself") << 0xffe1u << true << KeyAction{};
+    QTest::newRow("plus") << 0x2bu << true << KeyAction{KeyAction::Zoom, 1};
+    QTest::newRow("equal, on the plus key") << 0x3du << false << KeyAction{KeyAction::Zoom, 1};
+    QTest::newRow("keypad plus") << 0xffabu << false << KeyAction{KeyAction::Zoom, 1};
+    QTest::newRow("minus") << 0x2du << false << KeyAction{KeyAction::Zoom, -1};
+    QTest::newRow("keypad minus") << 0xffadu << false << KeyAction{KeyAction::Zoom, -1};
+    QTest::newRow("1") << 0x31u << false << KeyAction{KeyAction::Aperture, 1};
+    QTest::newRow("3") << 0x33u << false << KeyAction{KeyAction::Aperture, 3};
+    QTest::newRow("keypad 5") << 0xffb5u << false << KeyAction{KeyAction::Aperture, 5};
+    QTest::newRow("7") << 0x37u << false << KeyAction{KeyAction::Aperture, 7};
+    QTest::newRow("2 chooses nothing") << 0x32u << false << KeyAction{};
 }
 
 void TestPickMaths::keys()

@@ -3,7 +3,9 @@
 // Wayland client. The desktop shows only its solid background, so every pixel is known. Also
 // the desktop's virtual pointer reaching a window, and the whole pick through the main window:
 // "Pick from screen" clicked with that pointer, a pixel of the frozen copy clicked, and the big
-// swatch checked on the desktop's own screenshot (grim).
+// swatch checked on the desktop's own screenshot (grim). On a desktop of two outputs, the second
+// at scale 2, both a checkerboard of single device pixels: every device pixel of each picked
+// right, reached with the desktop's virtual keyboard (wtype) where the pointer cannot go.
 
 #include "pickerfixture.h"
 #include "testenvironment.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QUrl>
@@ -133,12 +136,13 @@ QRect ShownWindowArea(const QString &title)
     return {};
 }
 
-// The desktop's output as grim copies it; kept in CHAIN_LOG_DIR under `name` for a look.
-QImage Grim(const QString &name)
+// The desktop as grim copies it, or one output of it at the output's own pixels; kept in
+// CHAIN_LOG_DIR under `name` for a look.
+QImage Grim(const QString &name, const QString &output = QString())
 {
     const QString file = QDir::current().absoluteFilePath(name + QStringLiteral(".png"));
     QProcess grim;
-    grim.start(QStringLiteral("grim"), {file});
+    grim.start(QStringLiteral("grim"), output.isEmpty() ? QStringList{file} : QStringList{QStringLiteral("-o"), output, file});
     if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
         return {};
     QImage shot(file);
@@ -157,6 +161,71 @@ screenpick::PickWindow *OpenPickWindow()
     return nullptr;
 }
 
+QList<screenpick::PickWindow *> OpenPickWindows()
+{
+    QList<screenpick::PickWindow *> windows;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *pick = qobject_cast<screenpick::PickWindow *>(window); pick && pick->isVisible())
+            windows.append(pick);
+    return windows;
+}
+
+// One output of the desktop as run-sway-chain lays them out (CHAIN_OUTPUTS).
+struct Output {
+    QString name;
+    QRect layout; // logical pixels of the desktop
+    int scale = 1;
+};
+
+QList<Output> ChainOutputs()
+{
+    QList<Output> outputs;
+    const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)\\+(\\d+)\\+(\\d+)@(\\d+)$"));
+    const QStringList entries = qEnvironmentVariable("CHAIN_OUTPUTS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
+        const QRegularExpressionMatch match = form.match(entry);
+        if (!match.hasMatch())
+            return {};
+        outputs.append({QStringLiteral("HEADLESS-%1").arg(outputs.size() + 1),
+                        QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                              match.captured(2).toInt()),
+                        match.captured(5).toInt()});
+    }
+    return outputs;
+}
+
+// A keyboard on the desktop's seat for as long as this lives: a headless sway has none, and a
+// client binds the seat's keyboard only once one is there, too late for the keys of a wtype
+// that comes and goes at once. wtype, sleeping, is that keyboard.
+class SeatKeyboard {
+public:
+    SeatKeyboard() { m_process.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("3600000")}); }
+    ~SeatKeyboard()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    bool isRunning() { return m_process.waitForStarted(10000) && m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+// Presses keys on the desktop's virtual keyboard: wtype's own arguments ("-k", "Right", ...).
+bool Type(const QStringList &arguments)
+{
+    QProcess wtype;
+    wtype.start(QStringLiteral("wtype"), arguments);
+    return wtype.waitForFinished(10000) && wtype.exitStatus() == QProcess::NormalExit && wtype.exitCode() == 0;
+}
+
+bool SwayCommand(const QString &command)
+{
+    QProcess swaymsg;
+    swaymsg.start(QStringLiteral("swaymsg"), {command});
+    return swaymsg.waitForFinished(10000) && swaymsg.exitCode() == 0;
+}
+
 } // namespace
 
 class TestPortalSway : public QObject {
@@ -168,6 +237,8 @@ private slots:
     void copiesAgain();
     void virtualPointerClicksAWindow();
     void picksTheBackgroundThroughTheMainWindow();
+    // Run on two outputs, the second at scale 2.
+    void picksEveryDevicePixelOfEveryOutput();
 
 private:
     void captureAndCheck();
@@ -290,6 +361,143 @@ void TestPortalSway::picksTheBackgroundThroughTheMainWindow()
     QCOMPARE(ShownColor(picker.get()), toolkit::FromQColor(m_background));
     QVERIFY(btPick->isEnabled());
     QTRY_COMPARE(Grim(QStringLiteral("after")).pixelColor(swatch).rgb(), m_background.rgb());
+}
+
+// The desktop is a checkerboard of single device pixels on every output; its truth is grim's
+// copy of each output on its own, at that output's own pixels. The pointer reaches even device
+// pixels of the scale-2 output; the arrow keys reach the others, and cross to the next output.
+void TestPortalSway::picksEveryDevicePixelOfEveryOutput()
+{
+    const QList<Output> outputs = ChainOutputs();
+    QVERIFY2(outputs.size() == 2 && outputs[1].scale == 2, "run with CHAIN_SCALES=\"1 2\"");
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    QImage checker(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QString checkerFile = QDir::current().absoluteFilePath(QStringLiteral("checker.png"));
+    QVERIFY(checker.save(checkerFile));
+    QVERIFY(SwayCommand(QStringLiteral("output * bg %1 tile").arg(checkerFile)));
+    QList<QImage> truth;
+    for (const Output &output : outputs) {
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = Grim(output.name, output.name)).pixelColor(1, 0) == Qt::white
+                                     && shot.pixelColor(0, 0) == Qt::black && shot.pixelColor(0, 1) == Qt::white,
+                                 10000);
+        QCOMPARE(shot.size(), output.layout.size() * output.scale);
+        truth.append(shot);
+    }
+    // A device pixel of the pick (the top-left of each output stays where the layout has it,
+    // its size is scaled) and the truth there.
+    const auto truthAt = [&](screenpick::DevicePoint device) {
+        for (qsizetype i = 0; i < outputs.size(); ++i) {
+            const QPoint inside = QPoint(device.x, device.y) - outputs[i].layout.topLeft();
+            if (QRect(QPoint(0, 0), truth[i].size()).contains(inside))
+                return toolkit::FromQColor(truth[i].pixelColor(inside));
+        }
+        return colour::NoColor;
+    };
+    const auto deviceOf = [&](QPoint layout, const Output &output) {
+        const QPoint inside = (layout - output.layout.topLeft()) * output.scale;
+        return screenpick::DevicePoint{output.layout.x() + inside.x(), output.layout.y() + inside.y()};
+    };
+
+    auto picker = std::make_unique<frmColorPicker>();
+    picker->load();
+    QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
+    QRect shown;
+    QTRY_VERIFY((shown = ShownWindowArea(picker->windowTitle())).isValid());
+    auto *btPick = Control<QPushButton>(picker.get(), QStringLiteral("btPick"));
+    const QSize desktop(outputs[1].layout.right() + 1, outputs[0].layout.height());
+    VirtualPointer pointer(desktop);
+    QVERIFY(pointer.isReady());
+    SeatKeyboard keyboard;
+    QVERIFY(keyboard.isRunning());
+    screenpick::ScreenPick *pick = picker->findChild<screenpick::ScreenPick *>();
+
+    const auto openPick = [&] {
+        QVERIFY(pointer.moveUntil(shown.topLeft() + btPick->mapTo(picker.get(), btPick->rect().center()),
+                                  [&] { return btPick->underMouse(); }));
+        QVERIFY(pointer.click());
+        QTRY_COMPARE_WITH_TIMEOUT(OpenPickWindows().size(), 2, 30000);
+        for (screenpick::PickWindow *window : OpenPickWindows())
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        pick = picker->findChild<screenpick::ScreenPick *>();
+        QVERIFY(pick && pick->isOpen());
+        QVERIFY(pick->keysMoveOwnHotSpot());
+        // The keys go where the desktop has put the keyboard's focus: on a pick window.
+        QTRY_VERIFY(qobject_cast<screenpick::PickWindow *>(QGuiApplication::focusWindow()));
+    };
+    // Points on each output well away from the main window, which sway centres on the first.
+    const QList<QPair<QPoint, int>> places{{QPoint(40, 40), 0}, {QPoint(41, 41), 0}, {QPoint(1280 + 40, 40), 1},
+                                           {QPoint(1280 + 101, 77), 1}};
+    openPick();
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto &[place, output] : places) {
+        const screenpick::DevicePoint device = deviceOf(place, outputs[output]);
+        QVERIFY(pointer.moveUntil(place, [&] { return pick->hotSpot() == device; }));
+        QTRY_COMPARE(ShownColor(picker.get()), truthAt(device));
+        // One device pixel right: on the scale-2 output no pointer position reaches it.
+        QVERIFY(Type({QStringLiteral("-k"), QStringLiteral("Right")}));
+        const screenpick::DevicePoint right{device.x + 1, device.y};
+        QTRY_COMPARE(pick->hotSpot(), right);
+        QTRY_COMPARE(ShownColor(picker.get()), truthAt(right));
+        QVERIFY(truthAt(right) != truthAt(device));
+        QVERIFY(Type({QStringLiteral("-k"), QStringLiteral("Down")}));
+        const screenpick::DevicePoint below{right.x, right.y + 1};
+        QTRY_COMPARE(pick->hotSpot(), below);
+        QTRY_COMPARE(ShownColor(picker.get()), truthAt(below));
+        // The crosshair marks the keys' hot spot on its output's window.
+        const auto marked = [&] {
+            for (screenpick::PickWindow *window : OpenPickWindows())
+                if (window->crosshair())
+                    return true;
+            return false;
+        };
+        QVERIFY(marked());
+        // The crosshair's right arm, white edged in black, on the desktop.
+        const Output &on = outputs[output];
+        const QPoint arm = QPoint(below.x + 24 * on.scale, below.y) - on.layout.topLeft(); // clear of the pointer
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = Grim(QStringLiteral("keys-%1").arg(on.name), on.name)).pixelColor(arm) == Qt::white
+                                     && shot.pixelColor(arm + QPoint(0, 1)) == Qt::black,
+                                 10000);
+    }
+    // Shift+Right ten device pixels, over the edge to the next output; then the pointer's next
+    // move takes the hot spot back.
+    const QPoint nearEdge(1275, 300);
+    QVERIFY(pointer.moveUntil(nearEdge, [&] { return pick->hotSpot() == deviceOf(nearEdge, outputs[0]); }));
+    QVERIFY(Type({QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"), QStringLiteral("Right"),
+                  QStringLiteral("-m"), QStringLiteral("shift")}));
+    const screenpick::DevicePoint across{1285, 300};
+    QTRY_COMPARE(pick->hotSpot(), across);
+    QTRY_COMPARE(ShownColor(picker.get()), truthAt(across));
+    const QPoint back(600, 600);
+    QVERIFY(pointer.moveUntil(back, [&] { return pick->hotSpot() == deviceOf(back, outputs[0]); }));
+    QTRY_COMPARE(ShownColor(picker.get()), truthAt(deviceOf(back, outputs[0])));
+
+    // Enter picks the keys' hot spot.
+    QVERIFY(Type({QStringLiteral("-k"), QStringLiteral("Left")}));
+    const screenpick::DevicePoint picked{599, 600};
+    QTRY_COMPARE(pick->hotSpot(), picked);
+    QVERIFY(Type({QStringLiteral("-k"), QStringLiteral("Return")}));
+    QTRY_VERIFY(OpenPickWindows().isEmpty());
+    QCOMPARE(ShownColor(picker.get()), truthAt(picked));
+    QVERIFY(btPick->isEnabled());
+
+    // Escape brings back what was shown before the pick.
+    const colour::LongColor before = ShownColor(picker.get());
+    openPick();
+    if (QTest::currentTestFailed())
+        return;
+    const QPoint other(1280 + 41, 40);
+    QVERIFY(pointer.moveUntil(other, [&] { return ShownColor(picker.get()) != before; }));
+    QVERIFY(Type({QStringLiteral("-k"), QStringLiteral("Escape")}));
+    QTRY_VERIFY(OpenPickWindows().isEmpty());
+    QCOMPARE(ShownColor(picker.get()), before);
+    QVERIFY(btPick->isEnabled());
+    QVERIFY(pointer.finishedWell());
 }
 
 PICKER_GUI_TEST_MAIN(TestPortalSway)

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
@@ -158,6 +159,15 @@ private slots:
     void exactDevicePixels_data();
     void exactDevicePixels();
 
+    void zoomByKeysAndWheel_data();
+    void zoomByKeysAndWheel();
+    void apertureAveragesTheSquare_data();
+    void apertureAveragesTheSquare();
+    void zoomAndApertureAreRemembered();
+    // Run on a checkerboard of single pixels (PICK_TEST_CHECKERBOARD=1) with monitors in any
+    // layout and at any scale.
+    void everyDevicePixelOnEveryMonitor();
+
 private:
     QPushButton *btPick() const { return Control<QPushButton>(m_picker.get(), QStringLiteral("btPick")); }
     screenpick::ScreenPick *screenPick() const { return m_picker->findChild<screenpick::ScreenPick *>(); }
@@ -186,6 +196,8 @@ void TestScreenPick::initTestCase()
 
 void TestScreenPick::init()
 {
+    // Each test starts with the usual zoom and aperture.
+    QSettings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker")).remove(QStringLiteral("Pick"));
     m_known.setColors(KnownColors);
     m_known.show();
     m_known.raise();
@@ -220,11 +232,15 @@ QPointer<QWindow> TestScreenPick::clickPick()
 
 void TestScreenPick::hoverAt(QPoint device)
 {
+    // The server reports no move to where the pointer already is: first a neighbour on the
+    // same monitor, shown.
+    bool leftIsCovered = false;
+    for (const screenpick::Monitor &monitor : screenpick::DesktopMonitors())
+        leftIsCovered = leftIsCovered || monitor.deviceArea.contains(device - QPoint(1, 0));
+    const QPoint neighbour = device + QPoint(leftIsCovered ? -1 : 1, 0);
+    xserver::WarpPointer(neighbour);
+    QTRY_COMPARE(screenPick()->shownAt(), (screenpick::DevicePoint{neighbour.x(), neighbour.y()}));
     QSignalSpy hovered(screenPick(), &screenpick::ScreenPick::hovered);
-    // The server reports no move to where the pointer already is.
-    xserver::WarpPointer(device + QPoint(device.x() > 0 ? -1 : 1, 0));
-    QTest::qWait(20);
-    hovered.clear();
     xserver::WarpPointer(device);
     QVERIFY(hovered.wait(2000) || !hovered.isEmpty());
     QCOMPARE(screenPick()->pointerPosition(), (screenpick::DevicePoint{device.x(), device.y()}));
@@ -247,10 +263,8 @@ void TestScreenPick::pickThroughWindowAt(QPoint device)
 
 void TestScreenPick::typeKey(xcb_keysym_t key, std::initializer_list<xcb_keysym_t> held)
 {
+    // Each caller waits for what the key does.
     xserver::TypeKey(key, held);
-    // The key has reached the program once a later request of its own has come back.
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
 }
 
 void TestScreenPick::pickWindowShowsStillCopyBehindMainWindow()
@@ -271,7 +285,7 @@ void TestScreenPick::pickWindowShowsStillCopyBehindMainWindow()
     // the known window was, even after the known window itself has changed under the copy.
     m_known.setColors({Grass, Grass, Grass, Grass});
     m_known.repaint();
-    QTest::qWait(50);
+    xserver::Sync(); // the server has drawn what the repaint sent it
     const QPoint last(Quadrants::Side - 1, Quadrants::Side - 1);
     for (int quadrant = 0; quadrant < 4; ++quadrant) {
         for (const QPoint offset : {QPoint(0, 0), last}) {
@@ -642,33 +656,43 @@ void TestScreenPick::loupeShowsTheCopyAroundTheHotSpot()
 
     screenpick::Loupe *loupe = ShownLoupe();
     QVERIFY(loupe);
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    // The loupe is on the screen once its centre cell shows the hot spot's colour.
+    const screenpick::LoupeLayout centreLayout = loupe->layout();
+    const screenpick::DevicePoint centreCell = centreLayout.cellOrigin(centreLayout.cells / 2, centreLayout.cells / 2);
+    QTRY_COMPARE(ScreenPixel(xserver::DeviceGeometry(loupe->windowHandle()->winId()).topLeft()
+                             + QPoint(centreCell.x + centreLayout.cellSide / 2, centreCell.y + centreLayout.cellSide / 2)),
+                 ColorOf(truth.pixel(hotSpot)));
     const QRect placed = xserver::DeviceGeometry(loupe->windowHandle()->winId());
     QVERIFY2(monitor.contains(placed), qPrintable(QStringLiteral("the loupe leaves the monitor: %1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
     QVERIFY2(!placed.contains(hotSpot), "the loupe covers the hot spot");
 
     // Each cell is a square of the copied pixel at its offset from the hot spot, at least 8 x 8
-    // screen pixels where the centre's frame does not reach.
-    const QImage shown = xserver::ScreenImage(placed);
+    // screen pixels where the centre's frame does not reach; the loupe shows it once it has
+    // repainted for this hot spot.
     const screenpick::LoupeLayout layout = loupe->layout();
     QVERIFY(layout.cells >= 9);
     const int half = layout.cells / 2;
-    for (int row = 0; row < layout.cells; ++row) {
-        for (int column = 0; column < layout.cells; ++column) {
-            const QPoint source = hotSpot + QPoint(column - half, row - half);
-            if (!monitor.contains(source))
-                continue;
-            const LongColor expected = ColorOf(truth.pixel(source));
-            const screenpick::DevicePoint origin = layout.cellOrigin(column, row);
-            const int x0 = origin.x + (column == half + 1 ? layout.cellSide - 8 : 0);
-            const int y0 = origin.y + (row == half + 1 ? layout.cellSide - 8 : 0);
-            for (int y = y0; y < y0 + 8; ++y)
-                for (int x = x0; x < x0 + 8; ++x)
-                    QVERIFY2(ColorOf(shown.pixel(x, y)) == expected,
-                             qPrintable(QStringLiteral("cell %1,%2 at %3,%4").arg(column).arg(row).arg(x).arg(y)));
+    QImage shown;
+    const auto firstMismatch = [&]() -> QString {
+        shown = xserver::ScreenImage(placed);
+        for (int row = 0; row < layout.cells; ++row) {
+            for (int column = 0; column < layout.cells; ++column) {
+                const QPoint source = hotSpot + QPoint(column - half, row - half);
+                if (!monitor.contains(source))
+                    continue;
+                const LongColor expected = ColorOf(truth.pixel(source));
+                const screenpick::DevicePoint origin = layout.cellOrigin(column, row);
+                const int x0 = origin.x + (column == half + 1 ? layout.cellSide - 8 : 0);
+                const int y0 = origin.y + (row == half + 1 ? layout.cellSide - 8 : 0);
+                for (int y = y0; y < y0 + 8; ++y)
+                    for (int x = x0; x < x0 + 8; ++x)
+                        if (ColorOf(shown.pixel(x, y)) != expected)
+                            return QStringLiteral("cell %1,%2 at %3,%4").arg(column).arg(row).arg(x).arg(y);
+            }
         }
-    }
+        return {};
+    };
+    QTRY_COMPARE(firstMismatch(), QString());
     // The centre pixel is framed in a colour that stands out against it.
     const LongColor centre = ColorOf(truth.pixel(hotSpot));
     const screenpick::DevicePoint middle = layout.cellOrigin(half, half);
@@ -710,7 +734,7 @@ void TestScreenPick::pickOnEveryMonitor()
         targets[i].show();
         QVERIFY(QTest::qWaitForWindowExposed(&targets[i]));
     }
-    const QPoint point = monitors[monitor].deviceArea.topLeft() + QPoint(150, 150);
+    const QPoint point = monitors[monitor].deviceArea.topLeft() + QPoint(150, 150) * monitors[monitor].scale;
     QTRY_COMPARE(ScreenPixel(point), color);
 
     QVERIFY(clickPick());
@@ -725,7 +749,7 @@ void TestScreenPick::pickOnEveryMonitor()
     // The copy shows on this monitor too: the target changes underneath, the screen does not.
     targets[monitor].setPalette(QPalette(toolkit::ToQColor(Sky)));
     targets[monitor].repaint();
-    QTest::qWait(50);
+    xserver::Sync(); // the server has drawn what the repaint sent it
     QCOMPARE(ScreenPixel(point), color);
 
     hoverAt(point);
@@ -773,6 +797,239 @@ void TestScreenPick::exactDevicePixels()
 
     pickAt(pixel);
     QCOMPARE(ShownColor(m_picker.get()), expectedAt(pixel));
+}
+
+namespace {
+
+// Keys as the X server knows them, and the wheel's buttons (negative).
+constexpr int WheelAway = -4;
+constexpr int WheelTowards = -5;
+
+// The mean of each channel over the pixels of an area of the screen that lie on a monitor,
+// rounded half up.
+LongColor MeanOnScreen(const QRect &area)
+{
+    long long sums[3] = {0, 0, 0};
+    long long count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            bool onMonitor = false;
+            for (const screenpick::Monitor &monitor : screenpick::DesktopMonitors())
+                onMonitor = onMonitor || monitor.deviceArea.contains(x, y);
+            if (!onMonitor)
+                continue;
+            const LongColor pixel = ScreenPixel(QPoint(x, y));
+            sums[0] += colour::RedOf(pixel);
+            sums[1] += colour::GreenOf(pixel);
+            sums[2] += colour::BlueOf(pixel);
+            ++count;
+        }
+    }
+    const auto mean = [count](long long sum) { return int((2 * sum + count) / (2 * count)); };
+    return count ? colour::Compose(mean(sums[0]), mean(sums[1]), mean(sums[2])) : colour::NoColor;
+}
+
+} // namespace
+
+void TestScreenPick::zoomByKeysAndWheel_data()
+{
+    QTest::addColumn<QList<int>>("inputs");
+    QTest::addColumn<int>("zoom");
+
+    const int usual = screenpick::DefaultZoom;
+    QTest::newRow("+") << QList<int>{0x2b} << usual + 1;
+    QTest::newRow("keypad + twice") << QList<int>{0xffab, 0xffab} << usual + 2;
+    QTest::newRow("-") << QList<int>{0x2d} << usual - 1;
+    QTest::newRow("wheel away") << QList<int>{WheelAway} << usual + 1;
+    QTest::newRow("wheel towards, twice") << QList<int>{WheelTowards, WheelTowards} << usual - 2;
+    QTest::newRow("out past the smallest") << QList<int>(screenpick::ZoomSteps + 2, 0x2d) << 0;
+    QTest::newRow("in past the largest") << QList<int>(screenpick::ZoomSteps + 2, WheelAway) << screenpick::ZoomSteps - 1;
+}
+
+// The loupe's cells grow and shrink while the loupe keeps its size on the screen. Read back
+// from the screen: the colour edge right of the hot spot falls where the cells say.
+void TestScreenPick::zoomByKeysAndWheel()
+{
+    QFETCH(QList<int>, inputs);
+    QFETCH(int, zoom);
+    QVERIFY(clickPick());
+    // The last Crimson device pixel before Sky, in the middle of the quadrant's height.
+    const QPoint hotSpot = m_known.screenPoint(1, QPoint(0, Quadrants::Side / 2)) * m_known.devicePixelRatio() - QPoint(1, 0);
+    hoverAt(hotSpot);
+    QVERIFY(ShownLoupe());
+    const QSize loupeSize = xserver::DeviceGeometry(ShownLoupe()->windowHandle()->winId()).size();
+    for (const int input : inputs) {
+        const int before = screenPick()->zoom();
+        if (input < 0)
+            xserver::ClickButton(-input);
+        else
+            typeKey(xcb_keysym_t(input));
+        // Each input has been handled once the zoom moved, or where it cannot move, once the
+        // server has answered a request sent after it.
+        if (before != std::clamp(before + (input == WheelAway || input == 0x2b || input == 0xffab ? 1 : -1), 0, screenpick::ZoomSteps - 1))
+            QTRY_VERIFY(screenPick()->zoom() != before);
+        else
+            xserver::Sync();
+    }
+    QTRY_COMPARE(screenPick()->zoom(), zoom);
+    const qreal scale = screenpick::DesktopMonitors().first().scale;
+    screenpick::Loupe *loupe = ShownLoupe();
+    QVERIFY(loupe);
+    const screenpick::LoupeLayout layout = loupe->layout();
+    QCOMPARE(layout.cellSide, int(std::lround(screenpick::ZoomCellSides[zoom] * scale)));
+    const QRect placed = xserver::DeviceGeometry(loupe->windowHandle()->winId());
+    QCOMPARE(placed.size(), loupeSize);
+    // Along a row of cells above the centre's frame, Crimson up to the centre column, Sky after.
+    const int centre = layout.cells / 2;
+    const screenpick::DevicePoint above = layout.cellOrigin(centre, centre - 2);
+    const screenpick::DevicePoint next = layout.cellOrigin(centre + 1, centre - 2);
+    const int y = std::max(above.y + layout.cellSide / 2, layout.border);
+    // The loupe repaints a moment after the zoom changed.
+    QTRY_VERIFY(ScreenPixel(placed.topLeft() + QPoint(next.x, y)) == Sky
+                && ScreenPixel(placed.topLeft() + QPoint(next.x - 1, y)) == Crimson);
+    QCOMPARE(ScreenPixel(placed.topLeft() + QPoint(layout.border, y)), Crimson);
+    QCOMPARE(ScreenPixel(placed.topLeft() + QPoint(placed.width() - 1 - layout.border, y)), Sky);
+}
+
+void TestScreenPick::apertureAveragesTheSquare_data()
+{
+    QTest::addColumn<int>("aperture");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("3 where four colours meet") << 3 << QStringLiteral("meeting");
+    QTest::newRow("5 where four colours meet") << 5 << QStringLiteral("meeting");
+    QTest::newRow("7 where four colours meet") << 7 << QStringLiteral("meeting");
+    QTest::newRow("1 where four colours meet") << 1 << QStringLiteral("meeting");
+    QTest::newRow("7 at the desktop's top-left corner") << 7 << QStringLiteral("corner");
+    QTest::newRow("5 at the primary monitor's bottom-right corner") << 5 << QStringLiteral("bottom-right");
+}
+
+// The keys 1, 3, 5 and 7 choose the square; the live colour, the loupe's swatch and the pick
+// are its mean, over the pixels on the desktop only; the loupe outlines the square.
+void TestScreenPick::apertureAveragesTheSquare()
+{
+    QFETCH(int, aperture);
+    QFETCH(QString, where);
+    const screenpick::Monitor primary = screenpick::DesktopMonitors().first();
+    QPoint hotSpot;
+    if (where == QLatin1String("meeting"))
+        hotSpot = m_known.screenPoint(3, QPoint(0, 0)) * m_known.devicePixelRatio() - QPoint(1, 1); // last Crimson
+    else if (where == QLatin1String("corner"))
+        hotSpot = QPoint(0, 0);
+    else
+        hotSpot = primary.deviceArea.bottomRight();
+    const QRect square(hotSpot - QPoint(aperture / 2, aperture / 2), QSize(aperture, aperture));
+    const LongColor mean = MeanOnScreen(square);
+    if (where == QLatin1String("meeting") && aperture > 1)
+        QVERIFY(mean != Crimson);
+
+    QVERIFY(clickPick());
+    hoverAt(hotSpot);
+    const xcb_keysym_t key = xcb_keysym_t(0x30 + aperture); // "1" ... "7"
+    typeKey(key);
+    QTRY_COMPARE(screenPick()->aperture(), aperture);
+    QTRY_COMPARE(ShownColor(m_picker.get()), mean);
+
+    screenpick::Loupe *loupe = ShownLoupe();
+    QVERIFY(loupe);
+    const screenpick::LoupeLayout layout = loupe->layout();
+    QTRY_COMPARE(loupe->face().aperture, aperture);
+    const QRect placed = xserver::DeviceGeometry(loupe->windowHandle()->winId());
+    // The swatch left of the colour's line.
+    const int b = layout.border;
+    const int line = layout.textHeight / 2;
+    const int swatchSide = std::max(4, line - 2 * b);
+    const QPoint swatch(2 * b + swatchSide / 2, layout.gridSide() + 2 * b + line / 2);
+    QTRY_COMPARE(ScreenPixel(placed.topLeft() + swatch), mean);
+    // The square's frame, just left of its first column, in a colour that stands out.
+    const int centre = layout.cells / 2;
+    const screenpick::DevicePoint first = layout.cellOrigin(centre - aperture / 2, centre);
+    QTRY_COMPARE(ScreenPixel(placed.topLeft() + QPoint(first.x - 1, first.y + layout.cellSide / 2)),
+                 screenpick::ContrastingColor(mean));
+
+    QSignalSpy picked(screenPick(), &screenpick::ScreenPick::picked);
+    typeKey(xserver::Return);
+    QTRY_COMPARE(picked.count(), 1);
+    QCOMPARE(picked.first().first().value<LongColor>(), mean);
+    QCOMPARE(ShownColor(m_picker.get()), mean);
+}
+
+// Zoom and aperture outlive the pick and the window, in the settings' own section.
+void TestScreenPick::zoomAndApertureAreRemembered()
+{
+    QVERIFY(clickPick());
+    hoverAt(m_known.screenPoint(1) * m_known.devicePixelRatio());
+    typeKey(0x37); // "7"
+    typeKey(0x2d); // "-"
+    QTRY_COMPARE(screenPick()->aperture(), 7);
+    QTRY_COMPARE(screenPick()->zoom(), screenpick::DefaultZoom - 1);
+    QSignalSpy cancelled(screenPick(), &screenpick::ScreenPick::cancelled);
+    typeKey(xserver::Escape);
+    QTRY_COMPARE(cancelled.count(), 1);
+
+    QSettings settings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker"));
+    QCOMPARE(settings.value(QStringLiteral("Pick/Aperture")).toString(), QStringLiteral("7"));
+    QCOMPARE(settings.value(QStringLiteral("Pick/Zoom")).toString(), QString::number(screenpick::DefaultZoom - 1));
+    settings.beginGroup(QStringLiteral("Slots"));
+    QVERIFY(!settings.contains(QStringLiteral("Aperture")) && !settings.contains(QStringLiteral("Zoom")));
+    settings.endGroup();
+
+    m_picker = StartPicker();
+    QVERIFY(clickPick());
+    QCOMPARE(screenPick()->aperture(), 7);
+    QCOMPARE(screenPick()->zoom(), screenpick::DefaultZoom - 1);
+    hoverAt(m_known.screenPoint(1) * m_known.devicePixelRatio());
+    QTRY_COMPARE(ShownLoupe()->face().aperture, 7);
+}
+
+// Every monitor, wherever it lies and whatever its scale: near each of its edges and corners
+// the very device pixel under the pointer shows and is picked, one device pixel on by the keys
+// too, and the loupe stays on that monitor beside the hot spot.
+void TestScreenPick::everyDevicePixelOnEveryMonitor()
+{
+    if (qgetenv("PICK_TEST_CHECKERBOARD") != "1")
+        QSKIP("needs a checkerboard root window (PICK_TEST_CHECKERBOARD=1)");
+    const QList<screenpick::Monitor> monitors = screenpick::DesktopMonitors();
+    const auto checker = [](QPoint at) { return (at.x() + at.y()) % 2 ? White : Black; };
+    // The points to visit, where no window of the program lies in front of the copy.
+    QList<QPoint> points;
+    for (const screenpick::Monitor &monitor : monitors) {
+        const QRect area = monitor.deviceArea;
+        const QList<QPoint> near{area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight(),
+                                 QPoint(area.center().x(), area.top() + 1), QPoint(area.center().x() + 1, area.bottom()),
+                                 QPoint(area.left() + 1, area.center().y()), QPoint(area.right(), area.center().y() + 1),
+                                 area.center()};
+        for (const QPoint device : near) {
+            const QPoint logical(int(screenpick::LogicalFromDevice(device.x(), area.x(), monitor.scale)),
+                                 int(screenpick::LogicalFromDevice(device.y(), area.y(), monitor.scale)));
+            if (!QGuiApplication::topLevelAt(logical))
+                points.append(device);
+        }
+    }
+    QVERIFY(points.size() >= 5 * monitors.size());
+    for (const QPoint point : std::as_const(points))
+        QCOMPARE(ScreenPixel(point), checker(point));
+
+    QVERIFY(clickPick());
+    for (const QPoint point : std::as_const(points)) {
+        hoverAt(point);
+        QCOMPARE(ShownColor(m_picker.get()), checker(point));
+        screenpick::Loupe *loupe = ShownLoupe();
+        QVERIFY(loupe);
+        const auto on = std::find_if(monitors.cbegin(), monitors.cend(),
+                                     [&](const screenpick::Monitor &monitor) { return monitor.deviceArea.contains(point); });
+        QTRY_VERIFY(on->deviceArea.contains(xserver::DeviceGeometry(loupe->windowHandle()->winId())));
+        QVERIFY(!xserver::DeviceGeometry(loupe->windowHandle()->winId()).contains(point));
+        // One device pixel inwards by the keys.
+        const bool leftward = point.x() > on->deviceArea.center().x();
+        typeKey(leftward ? xserver::Left : xserver::Right);
+        const QPoint moved = point + QPoint(leftward ? -1 : 1, 0);
+        QTRY_COMPARE(xserver::Pointer(), moved);
+        QTRY_COMPARE(ShownColor(m_picker.get()), checker(moved));
+    }
+    const QPoint last = points.last();
+    pickAt(last);
+    QCOMPARE(ShownColor(m_picker.get()), checker(last));
 }
 
 PICKER_GUI_TEST_MAIN(TestScreenPick)
