@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -65,6 +66,25 @@ ScreenPick::~ScreenPick()
 {
     if (m_x11)
         m_x11->releaseKeyboard();
+    restoreCaretBlink();
+}
+
+// A text field's caret blinks by a timer that wakes the program twice a second; while a pick
+// is open no field takes typing, so the caret stands still and an open pick costs no CPU at rest.
+void ScreenPick::stopCaretBlink()
+{
+    if (m_caretFlashTime)
+        return;
+    m_caretFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+void ScreenPick::restoreCaretBlink()
+{
+    if (!m_caretFlashTime)
+        return;
+    QGuiApplication::styleHints()->setCursorFlashTime(*m_caretFlashTime);
+    m_caretFlashTime.reset();
 }
 
 void ScreenPick::SetApertureForThisRun(int side)
@@ -207,6 +227,7 @@ void ScreenPick::openWindows(const QList<Monitor> &monitors)
             m_frontWindow->requestActivate();
         }
     }
+    stopCaretBlink();
     followPointer();
     takeKeyboard(20);
 }
@@ -478,6 +499,7 @@ void ScreenPick::close()
     m_fullScreen = false;
     m_seenPointer.reset();
     m_keyHotSpot.reset();
+    restoreCaretBlink();
 }
 
 } // namespace screenpick

@@ -124,6 +124,8 @@ private:
     // round it, `square.width()` wide).
     colour::LongColor apertureColor(const QImage &square) const;
     void remember(const QString &key, int value);
+    void stopCaretBlink();
+    void restoreCaretBlink();
 
     CopyMethod m_copyMethod;
     QCursor m_pointer;
@@ -145,6 +147,8 @@ private:
     DevicePoint m_shownAt{-1, -1};
     int m_zoom = DefaultZoom;
     int m_aperture = DefaultAperture;
+    // The caret's flash time from before the pick, while the pick keeps it still.
+    std::optional<int> m_caretFlashTime;
 };
 
 } // namespace screenpick
