@@ -38,7 +38,7 @@ void frmColorPicker::ShowGradientPalette(LongColor lMaxColor)
     const toolkit::BusyCursor busy;
     const auto square = palettes::GradientSquareImage(lMaxColor, m_colour->depthStep());
     if (!square) {
-        m_failures->report(tr("The gradient square could not be built."), square.error());
+        m_failures->report(tr("The gradient square could not be built; the palette area keeps what it showed."), square.error());
         opPal[m_paletteShown]->setChecked(true);
         return;
     }

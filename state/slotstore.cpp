@@ -155,18 +155,18 @@ bool SlotStore::store(int index, LongColor color)
     emit slotsChanged();
 
     const QString name = fileName();
-    const QString notSaved = tr("The memory slots could not be saved; they will be lost when the program ends.");
+    const QString notSaved = tr("The memory slots could not be saved. They stay in this window until it closes; store any slot again to save them all.");
     const QString folder = QFileInfo(name).absolutePath();
     if (!QDir().mkpath(folder)) {
-        emit failed(notSaved, tr("%1: the folder could not be made").arg(Native(folder)));
+        emit failed(notSaved, tr("The settings folder \"%1\" could not be made. Check that you may write to its parent folder.").arg(Native(folder)));
         return false;
     }
     // Other instances store under the same lock: what is read here stays true until the write.
     QLockFile lock(name + QStringLiteral(".store.lock"));
     if (!lock.tryLock(LockWaitMs)) {
         emit failed(notSaved, lock.error() == QLockFile::LockFailedError
-                                  ? tr("%1: another program keeps it locked").arg(Native(name))
-                                  : tr("%1: its lock could not be taken").arg(Native(name)));
+                                  ? tr("Another program keeps the settings file \"%1\" locked. Try again in a moment.").arg(Native(name))
+                                  : tr("The lock beside the settings file \"%1\" could not be made. Check that you may write to its folder.").arg(Native(name)));
         return false;
     }
     toolkit::SettingsStore settings;
@@ -211,7 +211,7 @@ bool SlotStore::keepCopyOfDamagedFile(const Damage &damage)
         ? tr("The settings file could not be read; the memory slots show white where it is damaged.")
         : tr("Slots %1 held values that could not be read and show white.").arg(SlotNumbers(damage.unreadable));
     if (copy.isEmpty()) {
-        emit failed(what, tr("No copy of \"%1\" could be kept, so it is left as it is and the slots are not saved.")
+        emit failed(what, tr("No copy of the settings file \"%1\" could be kept, so it is left as it is and the slots are not saved. Copy the file elsewhere to keep it, then remove it.")
                               .arg(Native(name)));
         return false;
     }
