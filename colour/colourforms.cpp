@@ -2,6 +2,7 @@
 
 #include "csscolour.h"
 #include "oklab.h"
+#include "trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,14 +163,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return TrimmedBy(text, IsBlank); }
 
 // Digits only (at most nine, so the value fits), as a number.
 int DigitsValue(std::string_view digits)

@@ -5,16 +5,14 @@
 
 namespace colour {
 
-namespace {
-
-using Matrix = std::array<Vec3, 3>;
-
 Vec3 Multiply(const Matrix &m, const Vec3 &v)
 {
     return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
             m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
             m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
+
+namespace {
 
 // The matrices of CSS Color 4, in the rational form it gives where it has one.
 const Matrix XyzD65ToLinearSrgb{{

@@ -7,6 +7,10 @@ namespace colour {
 // Three coordinates of a colour in some space.
 using Vec3 = std::array<double, 3>;
 
+// A 3 x 3 matrix, row by row, and its product with a column of coordinates.
+using Matrix = std::array<Vec3, 3>;
+Vec3 Multiply(const Matrix &m, const Vec3 &v);
+
 // The sRGB transfer function and its inverse, extended to values outside 0 to 1 by mirroring
 // at 0 and continuing the curve above 1, as CSS Color 4 does.
 double LinearFromSrgb(double encoded);

@@ -2,6 +2,7 @@
 
 #include "csscolour.h"
 #include "tables.h"
+#include "trim.h"
 
 #include <algorithm>
 #include <array>
@@ -41,14 +42,7 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsCssSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsCssSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return TrimmedBy(text, IsCssSpace); }
 
 ColourReading Opaque(LongColor color) { return {color, 1.0, false}; }
 

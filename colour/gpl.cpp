@@ -1,5 +1,7 @@
 #include "palettefile.h"
 
+#include "trim.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -9,14 +11,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return TrimmedBy(text, IsBlank); }
 
 // A name or title on one line: line breaks become spaces.
 std::string OneLine(std::string_view text)

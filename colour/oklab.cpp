@@ -6,15 +6,6 @@ namespace colour {
 
 namespace {
 
-using Matrix = std::array<Vec3, 3>;
-
-Vec3 Multiply(const Matrix &m, const Vec3 &v)
-{
-    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
-            m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
-            m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
-}
-
 Matrix Product(const Matrix &a, const Matrix &b)
 {
     Matrix product{};
