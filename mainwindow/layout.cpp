@@ -90,6 +90,7 @@ frmColorPicker::frmColorPicker(QWidget *parent)
     createControls();
     arrangeTabOrder();
     createHelpKey();
+    createFormKeys();
 }
 
 frmColorPicker::~frmColorPicker()

@@ -1,0 +1,80 @@
+#include "contrasttable.h"
+
+#include "colour/contrast.h"
+#include "toolkit/qtcolor.h"
+
+#include <QHeaderView>
+
+namespace details {
+
+namespace {
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The level's name a word a line, so that the columns stay narrow: "AA" / "normal" / "text".
+QString HeaderText(colour::ContrastLevel level)
+{
+    return Text(colour::ContrastLevelName(level)).replace(u' ', u'\n');
+}
+
+QTableWidgetItem *Item(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+ContrastTable::ContrastTable(QWidget *parent)
+    : QTableWidget(FirstSlotRow + colour::SlotCount, FirstLevelColumn + int(colour::ContrastLevels.size()), parent)
+{
+    setObjectName(QStringLiteral("contrastTable"));
+    setAccessibleName(tr("Contrast of the shown colour"));
+    QStringList headers = {tr("Against"), tr("Sample"), tr("Ratio")};
+    for (const colour::ContrastLevel level : colour::ContrastLevels)
+        headers << HeaderText(level);
+    setHorizontalHeaderLabels(headers);
+    for (int i = 0; i < int(colour::ContrastLevels.size()); ++i)
+        horizontalHeaderItem(FirstLevelColumn + i)->setToolTip(Text(colour::ContrastLevelName(colour::ContrastLevels[i])));
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
+    setWordWrap(false);
+    setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents); // every row and column without scrolling
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setColours(colour::Black, {});
+}
+
+void ContrastTable::setColours(colour::LongColor shown, const std::array<colour::LongColor, colour::SlotCount> &slotColors)
+{
+    setRow(WhiteRow, tr("White"), shown, colour::White);
+    setRow(BlackRow, tr("Black"), shown, colour::Black);
+    for (int i = 0; i < colour::SlotCount; ++i)
+        setRow(FirstSlotRow + i, Text(colour::SlotName(i)), shown, slotColors[std::size_t(i)]);
+}
+
+void ContrastTable::setRow(int row, const QString &against, colour::LongColor shown, colour::LongColor other)
+{
+    const double ratio = colour::ContrastRatio(shown, other);
+    setItem(row, AgainstColumn, Item(against));
+    QTableWidgetItem *sample = Item(tr("Sample"));
+    sample->setForeground(toolkit::ToQColor(shown));
+    sample->setBackground(toolkit::ToQColor(other));
+    sample->setToolTip(tr("The shown colour on %1").arg(against.toLower()));
+    setItem(row, SampleColumn, sample);
+    setItem(row, RatioColumn, Item(Text(colour::ContrastText(ratio))));
+    for (int i = 0; i < int(colour::ContrastLevels.size()); ++i) {
+        const bool passes = colour::PassesContrast(ratio, colour::ContrastLevels[std::size_t(i)]);
+        setItem(row, FirstLevelColumn + i, Item(passes ? tr("pass") : tr("fail")));
+    }
+}
+
+} // namespace details
