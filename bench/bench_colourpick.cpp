@@ -78,7 +78,7 @@ double LoupeMicroseconds(const screenpick::DesktopCopy &copy, const screenpick::
         const QImage cells = copy.pixels(QRect(at.x() - half, at.y() - half, layout.cells, layout.cells));
         const QRgb centre = cells.pixel(half, half);
         const screenpick::PickedColor color = conversion.colorAt(colour::Compose(qRed(centre), qGreen(centre), qBlue(centre)), at);
-        loupe.setColourLines(screenpick::LoupeColourLines(color));
+        loupe.setColourLines(screenpick::LoupeColourLines(color, colour::Form::Hex));
         loupe.showAround(cells, {at.x(), at.y()}, monitor.deviceArea, monitor.scale);
         loupe.repaint();
     }

@@ -49,11 +49,13 @@ void PickWindow::showImage(const QImage &image)
     paint(QRect(QPoint(0, 0), m_image.size()));
 }
 
-void PickWindow::showLoupe(const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout, QPoint corner)
+void PickWindow::showLoupe(const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout, QPoint corner,
+                           const QStringList &colourLines)
 {
     const QRect before = m_loupeArea;
     m_loupeCells = cells;
     m_loupeHotSpot = hotSpot;
+    m_loupeLines = colourLines;
     m_loupeLayout = layout;
     m_loupeArea = QRect(corner, QSize(layout.width(), layout.height()));
     paint(before | m_loupeArea);
@@ -92,7 +94,7 @@ void PickWindow::paint(const QRect &deviceArea)
         if (!m_loupeArea.isEmpty()) {
             painter.scale(1 / scale, 1 / scale); // from here on, device pixels
             painter.translate(m_loupeArea.topLeft());
-            PaintLoupe(painter, m_loupeCells, m_loupeHotSpot, m_loupeLayout);
+            PaintLoupe(painter, m_loupeCells, m_loupeHotSpot, m_loupeLayout, m_loupeLines);
         }
     }
     m_store->endPaint();

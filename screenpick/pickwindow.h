@@ -3,6 +3,7 @@
 #include "pickmaths.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QWindow>
 
 #include <memory>
@@ -28,7 +29,8 @@ public:
     void showImage(const QImage &image);
     // Draws the loupe's face (see PaintLoupe) over the copy with its top-left corner at `corner`,
     // in device pixels of this window.
-    void showLoupe(const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout, QPoint corner);
+    void showLoupe(const QImage &cells, DevicePoint hotSpot, const LoupeLayout &layout, QPoint corner,
+                   const QStringList &colourLines);
     void hideLoupe();
     // Where the loupe is drawn, in device pixels of this window; empty while none is.
     QRect loupeArea() const { return m_loupeArea; }
@@ -58,6 +60,7 @@ private:
     QImage m_image;
     QImage m_loupeCells;
     DevicePoint m_loupeHotSpot;
+    QStringList m_loupeLines;
     LoupeLayout m_loupeLayout;
     QRect m_loupeArea;
     std::unique_ptr<QBackingStore> m_store;

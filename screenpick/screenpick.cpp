@@ -5,6 +5,7 @@
 #include "portalscreenshot.h"
 #include "toolkit/log.h"
 #include "toolkit/qtcolor.h"
+#include "toolkit/windowsettings.h"
 
 #if PICKER_HAVE_XCB
 #include "x11input.h"
@@ -146,6 +147,7 @@ void ScreenPick::portalFailed(const QString &reason)
 void ScreenPick::openWindows()
 {
     m_conversion = PickConversion::ForCopy(m_copy->method());
+    m_textForm = toolkit::CopyForm();
     for (const Monitor &monitor : std::as_const(m_monitors)) {
         auto *window = new PickWindow(monitor.screen, m_pointer);
         m_copy->showIn(*window, monitor);
@@ -252,10 +254,11 @@ void ScreenPick::showAtPointer()
             const QRect area = shownOn.deviceArea;
             const DevicePoint corner = LoupePosition(hotSpot, layout.width(), layout.height(),
                                                      {area.x(), area.y(), area.width(), area.height()}, Loupe::Gap(shownOn.scale));
-            m_windows.at(i)->showLoupe(cells, hotSpot, layout, QPoint(corner.x - area.x(), corner.y - area.y()));
+            m_windows.at(i)->showLoupe(cells, hotSpot, layout, QPoint(corner.x - area.x(), corner.y - area.y()),
+                                       LoupeColourLines(centreColor, m_textForm));
         }
     } else if (monitor) {
-        m_loupe->setColourLines(LoupeColourLines(centreColor));
+        m_loupe->setColourLines(LoupeColourLines(centreColor, m_textForm));
         m_loupe->showAround(cells, hotSpot, monitor->deviceArea, monitor->scale);
     }
     emit hovered(m_conversion.reported(centreColor));
