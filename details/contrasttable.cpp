@@ -4,6 +4,7 @@
 #include "toolkit/qtcolor.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace details {
 
@@ -47,10 +48,23 @@ ContrastTable::ContrastTable(QWidget *parent)
     setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
     setWordWrap(false);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents); // every row and column without scrolling
+    // The columns always fit (see fitToContents); a short window scrolls the rows alone.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setStretchLastSection(true);
+    // Never narrower than its columns, with room for the scroll bar of a short window.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        setMinimumWidth(horizontalHeader()->length() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width());
+    });
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setColours(colour::Black, {});
+}
+
+void ContrastTable::fitToContents()
+{
+    ensurePolished();
+    horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    verticalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    updateGeometry();
 }
 
 void ContrastTable::setColours(colour::LongColor shown, const std::array<colour::LongColor, colour::SlotCount> &slotColors)

@@ -24,6 +24,9 @@ public:
     explicit ContrastTable(QWidget *parent = nullptr);
 
     void setColours(colour::LongColor shown, const std::array<colour::LongColor, colour::SlotCount> &slotColors);
+    // Sizes the rows and columns to their contents now, rather than when first laid out, so
+    // that the size hint holds them all before the table shows.
+    void fitToContents();
 
 private:
     void setRow(int row, const QString &against, colour::LongColor shown, colour::LongColor other);

@@ -85,8 +85,10 @@ DetailsWindow::DetailsWindow(state::ColourModel &model, state::SlotStore &slotSt
     setWindowTitle(tr("Colour details"));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(createFormsGroup());
-    layout->addWidget(createContrastGroup(), 1);
+    m_groups = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_groups->addWidget(createFormsGroup());
+    m_groups->addWidget(createContrastGroup(), 1);
+    layout->addLayout(m_groups, 1);
     layout->addWidget(createSlotButtons());
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lbTransferStatus"));
@@ -176,13 +178,25 @@ void DetailsWindow::showBeside()
 {
     if (!m_placed) {
         m_placed = true;
+        const QScreen *shownOn = parentWidget() ? parentWidget()->screen() : screen();
+        const QSize available = shownOn ? shownOn->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Laid out once off the screen, so that the size hint counts every text as shown.
+        setAttribute(Qt::WA_DontShowOnScreen);
+        show();
+        m_contrast->fitToContents();
+        layout()->invalidate();
+        layout()->activate();
+        hide();
+        setAttribute(Qt::WA_DontShowOnScreen, false);
+        // The groups side by side on a screen too low for them one above the other.
+        if (sizeHint().height() > available.height()) {
+            m_groups->setDirection(QBoxLayout::LeftToRight);
+            layout()->activate();
+        }
         if (!restoreGeometry(toolkit::WindowPlace(PlaceName))) {
-            adjustSize();
-            // On a small screen the table scrolls rather than the window running off it.
-            if (const QScreen *shownOn = parentWidget() ? parentWidget()->screen() : screen()) {
-                const QSize frame = frameGeometry().size() - size();
-                resize(size().boundedTo(shownOn->availableGeometry().size() - frame));
-            }
+            // Where even that is too large, the table scrolls rather than the window running
+            // off the screen. Not adjustSize(), which keeps a window within two thirds of it.
+            resize(sizeHint().boundedTo(available));
             if (const QWidget *main = parentWidget())
                 move(PlaceBeside(main->frameGeometry(), frameGeometry().size(), main->screen()));
         }
@@ -212,7 +226,8 @@ void DetailsWindow::showEvent(QShowEvent *event)
 
 void DetailsWindow::hideEvent(QHideEvent *event)
 {
-    rememberPlace();
+    if (!testAttribute(Qt::WA_DontShowOnScreen))
+        rememberPlace();
     QDialog::hideEvent(event);
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -76,6 +77,7 @@ private:
     state::ColourModel &m_model;
     state::SlotStore &m_slots;
     bool m_placed = false;
+    QBoxLayout *m_groups = nullptr;
     toolkit::ColorLabel *m_swatch = nullptr;
     FormsPanel *m_forms = nullptr;
     QComboBox *m_pickedValues = nullptr;

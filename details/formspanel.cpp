@@ -24,7 +24,7 @@ FormsPanel::FormsPanel(QWidget *parent)
         text->setObjectName(QStringLiteral("formText_") + name);
         text->setReadOnly(true);
         text->setAccessibleName(tr("%1 form").arg(name));
-        text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("oklch(100% 0.3999 359.999)")) + 12);
+        text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("oklch(49.9999% 0.39999 359.9999)")) + 12);
         label->setBuddy(text);
         auto *copy = new QPushButton(tr("Copy"), this);
         copy->setObjectName(QStringLiteral("formCopy_") + name);

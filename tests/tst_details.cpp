@@ -18,10 +18,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -128,6 +131,7 @@ private slots:
     void unreadableFileChangesNothing_data();
     void unreadableFileChangesNothing();
     void escapeClosesAndPlaceIsRemembered();
+    void fitsOnTheScreen();
     void keyboardReachesEveryControl();
     void pickedValuesChoice();
 
@@ -411,6 +415,20 @@ void TestDetails::escapeClosesAndPlaceIsRemembered()
     Details again;
     QVERIFY(again.open());
     QTRY_COMPARE(again.window->pos(), placed);
+}
+
+// The whole window on the screen, every row and column of the table without scrolling: one
+// group above the other where the screen is high enough, side by side on a low one.
+void TestDetails::fitsOnTheScreen()
+{
+    Details details;
+    QVERIFY(details.open());
+    QVERIFY(details.window->screen()->availableGeometry().contains(details.window->frameGeometry()));
+    QTableWidget *table = details.table();
+    QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+    QVERIFY(table->verticalHeader()->length() <= table->viewport()->height());
+    const QWidget *forms = details.control(QStringLiteral("formsPanel"));
+    QVERIFY(forms->height() >= forms->sizeHint().height());
 }
 
 void TestDetails::keyboardReachesEveryControl()
