@@ -6,29 +6,38 @@ namespace app {
 
 namespace {
 
-bool PlatformAvailable(std::string_view platform, const DisplayEnvironment &environment)
+bool PlatformWorks(std::string_view platform, const DisplayEnvironment &environment, const DisplayServers &servers)
 {
     platform = platform.substr(0, platform.find(':'));
     if (platform == "xcb")
-        return !environment.display.empty();
+        return !environment.display.empty() && servers.x11(environment.display);
     if (platform.starts_with("wayland"))
-        return !environment.waylandDisplay.empty();
+        return servers.wayland(environment.waylandDisplay);
     return !platform.empty();
 }
 
 } // namespace
 
-bool DisplayAvailable(const DisplayEnvironment &environment)
+DisplayChoice ChooseDisplay(const DisplayEnvironment &environment, const DisplayServers &servers)
 {
-    if (environment.platform.empty())
-        return !environment.display.empty() || !environment.waylandDisplay.empty();
+    if (environment.platform.empty()) {
+        const bool x11 = !environment.display.empty() && servers.x11(environment.display);
+        const bool wayland = !environment.waylandDisplay.empty() && servers.wayland(environment.waylandDisplay);
+        if (x11 && wayland)
+            return {true, {}};
+        if (x11)
+            return {true, "xcb"};
+        if (wayland)
+            return {true, "wayland"};
+        return {};
+    }
     std::string_view platforms = environment.platform;
     for (;;) {
         const std::size_t separator = platforms.find(';');
-        if (PlatformAvailable(platforms.substr(0, separator), environment))
-            return true;
+        if (PlatformWorks(platforms.substr(0, separator), environment, servers))
+            return {true, {}};
         if (separator == std::string_view::npos)
-            return false;
+            return {};
         platforms.remove_prefix(separator + 1);
     }
 }

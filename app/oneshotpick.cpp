@@ -3,24 +3,13 @@
 #include "commandline.h"
 #include "resources/pictures.h"
 #include "screenpick/screenpick.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <cstdio>
-
 namespace app {
-
-namespace {
-
-void PrintLine(const std::string &text)
-{
-    std::fputs((text + '\n').c_str(), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 int RunOneShotPick(OutputFormat format)
 {
@@ -28,8 +17,9 @@ int RunOneShotPick(OutputFormat format)
     screenpick::ScreenPick pick;
     pick.setPointer(resources::PickCursor());
     QObject::connect(&pick, &screenpick::ScreenPick::picked, &pick, [&exitCode, format](colour::LongColor picked) {
-        PrintLine(PrintedColor(picked, format));
-        exitCode = ExitSuccess;
+        const bool printed = PrintOutput(QString::fromStdString(PrintedColor(picked, format)) + u'\n',
+                                         QCoreApplication::translate("OneShotPick", "the picked colour could not be printed"));
+        exitCode = printed ? ExitSuccess : ExitNoOutput;
         QCoreApplication::quit();
     });
     // Standard output keeps the colour alone.

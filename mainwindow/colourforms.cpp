@@ -91,8 +91,8 @@ void frmColorPicker::pasteColour()
     const QString text = QGuiApplication::clipboard()->text();
     const auto reading = colour::ReadColour(text.toStdString());
     if (!reading) {
-        m_failures->reportEachTime(tr("The clipboard holds no colour, so nothing changed."),
-                                   QString::fromStdString(reading.error()));
+        m_failures->report(tr("The clipboard holds no colour, so nothing changed."),
+                           QString::fromStdString(reading.error()), toolkit::FailureNotice::Repeat::EachTime);
         return;
     }
     for (const std::string &note : colour::ReadingNotes(*reading))

@@ -31,7 +31,8 @@ screenpick::ScreenPick &frmColorPicker::screenPick()
         connect(m_screenPick, &screenpick::ScreenPick::cancelled, this, &frmColorPicker::cancelPick);
         connect(m_screenPick, &screenpick::ScreenPick::failed, this, [this](const QString &reason) {
             btPick->setEnabled(true);
-            m_failures->report(tr("The screen could not be copied, so no colour can be picked from it."), reason);
+            m_failures->report(tr("The screen could not be copied, so no colour can be picked from it."), reason,
+                               toolkit::FailureNotice::Repeat::EachTime);
         });
         // A monitor's colour profile that cannot be read: its colours count as sRGB.
         screenpick::MonitorProfiles &profiles = screenpick::SharedMonitorProfiles();

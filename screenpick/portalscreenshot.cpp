@@ -1,18 +1,20 @@
 #include "portalscreenshot.h"
 
 #include "capturechoice.h"
+#include "portalfile.h"
 #include "toolkit/log.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
-#include <QUrl>
 
 #include <cmath>
 #include <string_view>
@@ -25,6 +27,11 @@ const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString ScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// How long the file of an answer that comes after its request ended is still awaited.
+constexpr std::chrono::minutes LateAnswerWindow{1};
+// Answers on unknown paths kept until the call's reply says which path is the request's.
+constexpr qsizetype MaxEarlyAnswers = 8;
 
 std::string_view View(const QByteArray &bytes)
 {
@@ -49,6 +56,12 @@ QString PredictedRequestPath(const QString &uniqueName, const QString &token)
     return PortalPath % QStringLiteral("/request/") % sender % QLatin1Char('/') % token;
 }
 
+// Whether `path` is a request the portal made for the same caller as `request`.
+bool SameCaller(const QString &path, const QString &request)
+{
+    return path.startsWith(QStringView(request).left(request.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
 // The portal's file holds the desktop in device pixels; the screens' logical desktop gives the
 // ratio. Where width and height disagree (the copy is not of the whole desktop), the primary
 // screen's ratio is the best guess.
@@ -67,7 +80,113 @@ qreal RatioForScreens(QSize imageSize)
     return byWidth;
 }
 
+// A call to the bus itself.
+QDBusPendingCallWatcher *CallBus(QDBusConnection &bus, const QString &method, const QVariantList &arguments,
+                                 int timeoutMs)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), method);
+    call.setArguments(arguments);
+    return new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs));
+}
+
+// The bus gives up a little after the deadline, so that the deadline speaks first.
+int BusTimeoutMs(const QTimer &deadline)
+{
+    return std::max(deadline.remainingTime(), 0) + 1000;
+}
+
+// Withdraws a request still open at the portal. The reply, if any, is of no interest.
+void CloseRequest(QDBusConnection &bus, const QString &owner, const QString &request)
+{
+    if (!request.isEmpty())
+        bus.send(QDBusMessage::createMethodCall(owner, request, RequestInterface, QStringLiteral("Close")));
+}
+
 } // namespace
+
+// Waits, for a while, for the answer to a request that ended without it, and removes the file
+// the answer names. Goes of itself once it has seen the answer or waited long enough.
+class LateAnswers : public QObject {
+    Q_OBJECT
+public:
+    // `request` is where the request is, or where it is expected while `reply` (the watcher of
+    // the Screenshot call, taken over) has not said; `early` holds the files of answers heard on
+    // other paths before that reply.
+    LateAnswers(const QDBusConnection &bus, const QString &owner, timespec requested, const QString &request,
+                QDBusPendingCallWatcher *reply, QHash<QString, QString> early)
+        : QObject(QCoreApplication::instance())
+        , m_bus(bus)
+        , m_owner(owner)
+        , m_requested(requested)
+        , m_request(request)
+        , m_early(std::move(early))
+    {
+        QTimer::singleShot(LateAnswerWindow, this, &QObject::deleteLater);
+        m_bus.connect(m_owner, QString(), RequestInterface, QStringLiteral("Response"), this,
+                      SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+        if (reply) {
+            m_replyPending = true;
+            reply->setParent(this);
+            connect(reply, &QDBusPendingCallWatcher::finished, this, &LateAnswers::onReply);
+        }
+    }
+
+    ~LateAnswers() override
+    {
+        m_bus.disconnect(m_owner, QString(), RequestInterface, QStringLiteral("Response"), this,
+                         SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+    }
+
+private slots:
+    void onResponse(uint, const QVariantMap &results, const QDBusMessage &message)
+    {
+        if (m_done || message.service() != m_owner)
+            return;
+        const QString uri = results.value(QStringLiteral("uri")).toString();
+        if (message.path() == m_request)
+            sweep(uri);
+        else if (m_replyPending && m_early.size() < MaxEarlyAnswers && SameCaller(message.path(), m_request))
+            m_early.insert(message.path(), uri);
+    }
+
+private:
+    void onReply(QDBusPendingCallWatcher *watcher)
+    {
+        watcher->deleteLater();
+        m_replyPending = false;
+        const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
+        if (reply.isError()) {
+            deleteLater(); // the portal made no request
+            return;
+        }
+        m_request = reply.value().path();
+        if (m_early.contains(m_request)) {
+            sweep(m_early.value(m_request));
+            return;
+        }
+        m_early.clear();
+        CloseRequest(m_bus, m_owner, m_request);
+    }
+
+    void sweep(const QString &uri)
+    {
+        m_done = true;
+        if (!uri.isEmpty() && RemoveAnsweredFile(uri, m_requested))
+            qCInfo(lcPicker, "Removed the screen copy of a desktop portal answer that came too late: %s",
+                   qUtf8Printable(Excerpt(uri)));
+        deleteLater();
+    }
+
+    QDBusConnection m_bus;
+    QString m_owner;
+    timespec m_requested;
+    QString m_request;
+    QHash<QString, QString> m_early;
+    bool m_replyPending = false;
+    bool m_done = false;
+};
 
 bool PortalNeededHere()
 {
@@ -106,6 +225,13 @@ void PortalScreenshot::start()
     if (m_running)
         return;
     m_running = true;
+    m_requested = FileClockNow();
+    m_owner.clear();
+    m_predicted.clear();
+    m_handle.clear();
+    m_asked = false;
+    m_answered = false;
+    m_early.clear();
     if (!m_bus.isConnected()) {
         // Answer from the event loop, as every other outcome does.
         QTimer::singleShot(0, this, [this] {
@@ -114,80 +240,123 @@ void PortalScreenshot::start()
         });
         return;
     }
-    const QString token = NewHandleToken();
-    // Listen before asking, so that an answer sent straight after the call's reply is not lost.
-    if (!listenTo(PredictedRequestPath(m_bus.baseService(), token))) {
-        QTimer::singleShot(0, this, [this] {
-            fail(tr("The screen cannot be copied: the program could not listen for the desktop "
-                    "portal's answer on the session bus (%1).")
-                     .arg(m_bus.lastError().message()));
-        });
+    m_deadline.start(m_timeout);
+    // The bus starts the portal where it does not run yet; then it says which connection owns
+    // the portal's name, the only one whose answer counts.
+    m_step = CallBus(m_bus, QStringLiteral("StartServiceByName"), {PortalService, 0u}, BusTimeoutMs(m_deadline));
+    connect(m_step, &QDBusPendingCallWatcher::finished, this, &PortalScreenshot::onServiceStarted);
+}
+
+// Takes the reply to the bus call the request waits for: false where the request ended before
+// it, or where the call failed and with it the request.
+bool PortalScreenshot::takeStep(QDBusPendingCallWatcher *call)
+{
+    call->deleteLater();
+    if (call != m_step)
+        return false;
+    m_step = nullptr;
+    if (!call->isError())
+        return true;
+    const QDBusError error = call->error();
+    if (error.type() != QDBusError::NoReply && error.type() != QDBusError::Timeout)
+        m_asked = false; // the portal made no request to close or to wait for
+    fail(callErrorMessage(error.name(), error.message()));
+    return false;
+}
+
+void PortalScreenshot::onServiceStarted(QDBusPendingCallWatcher *call)
+{
+    if (!takeStep(call))
+        return;
+    m_step = CallBus(m_bus, QStringLiteral("GetNameOwner"), {PortalService}, BusTimeoutMs(m_deadline));
+    connect(m_step, &QDBusPendingCallWatcher::finished, this, &PortalScreenshot::onOwnerKnown);
+}
+
+void PortalScreenshot::onOwnerKnown(QDBusPendingCallWatcher *call)
+{
+    if (!takeStep(call))
+        return;
+    const QDBusPendingReply<QString> owner = *call;
+    m_owner = owner.value();
+    if (!m_owner.startsWith(QLatin1Char(':'))) {
+        fail(tr("The screen cannot be copied: the session bus did not say which program provides "
+                "the desktop portal. Try again, and check that xdg-desktop-portal works."));
         return;
     }
+    const QString token = NewHandleToken();
+    m_predicted = PredictedRequestPath(m_bus.baseService(), token);
+    // Listen before asking, so that an answer sent straight after the call's reply is not lost,
+    // on every path: an older portal puts the request where it likes and may answer there
+    // before its reply has been handled here.
+    if (!m_bus.connect(m_owner, QString(), RequestInterface, QStringLiteral("Response"), this,
+                       SLOT(onResponse(uint, QVariantMap, QDBusMessage)))) {
+        fail(tr("The screen cannot be copied: the program could not listen for the desktop "
+                "portal's answer on the session bus (%1).")
+                 .arg(Excerpt(m_bus.lastError().message())));
+        return;
+    }
+    m_listening = true;
 
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, ScreenshotInterface,
-                                                       QStringLiteral("Screenshot"));
+    QDBusMessage screenshot = QDBusMessage::createMethodCall(m_owner, PortalPath, ScreenshotInterface,
+                                                             QStringLiteral("Screenshot"));
     const QVariantMap options{{QStringLiteral("handle_token"), token},
                               {QStringLiteral("interactive"), false}};
-    call << QString() << options; // no parent window to attach a dialog to
-    // The bus gives up a little after the deadline, so that the deadline speaks first.
-    const int busTimeoutMs = static_cast<int>(m_timeout.count()) + 1000;
-    m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call, busTimeoutMs), this);
-    connect(m_call, &QDBusPendingCallWatcher::finished, this, &PortalScreenshot::onCallFinished);
-    m_deadline.start(m_timeout);
+    screenshot << QString() << options; // no parent window to attach a dialog to
+    m_step = new QDBusPendingCallWatcher(m_bus.asyncCall(screenshot, BusTimeoutMs(m_deadline)), this);
+    connect(m_step, &QDBusPendingCallWatcher::finished, this, &PortalScreenshot::onCallFinished);
+    m_asked = true;
 }
 
 void PortalScreenshot::onCallFinished(QDBusPendingCallWatcher *call)
 {
-    call->deleteLater();
-    if (call != m_call)
-        return; // the request already ended
-    m_call = nullptr;
-    const QDBusPendingReply<QDBusObjectPath> reply = *call;
-    if (reply.isError()) {
-        const QDBusError error = reply.error();
-        const bool noAnswer = error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout;
-        if (!noAnswer)
-            stopListening(); // the portal never made a request to close
-        fail(callErrorMessage(error.name(), error.message()));
+    if (!takeStep(call))
         return;
-    }
-    // Older portals choose their own path; the answer then comes there.
-    const QString handle = reply.value().path();
-    if (handle != m_requestPath) {
-        stopListening();
-        if (!listenTo(handle))
-            fail(tr("The screen cannot be copied: the program could not listen for the desktop "
-                    "portal's answer on the session bus (%1).")
-                     .arg(m_bus.lastError().message()));
+    const QDBusPendingReply<QDBusObjectPath> reply = *call;
+    m_handle = reply.value().path();
+    const Answer early = m_early.value(m_handle);
+    const bool answeredEarly = m_early.contains(m_handle);
+    m_early.clear();
+    if (answeredEarly)
+        answer(early.first, early.second);
+}
+
+void PortalScreenshot::onResponse(uint response, const QVariantMap &results, const QDBusMessage &message)
+{
+    // The bus delivers only the owner's signals to the match rule, but a signal addressed to
+    // this connection reaches it from anyone.
+    if (!m_running || message.service() != m_owner)
+        return;
+    const QString path = message.path();
+    if (path == (m_handle.isEmpty() ? m_predicted : m_handle)) {
+        answer(response, results);
+    } else if (m_handle.isEmpty() && m_early.size() < MaxEarlyAnswers && SameCaller(path, m_predicted)) {
+        m_early.insert(path, {response, results});
     }
 }
 
-void PortalScreenshot::onResponse(uint response, const QVariantMap &results)
+void PortalScreenshot::answer(uint response, const QVariantMap &results)
 {
-    if (!m_running)
-        return;
-    stopListening(); // the portal has closed the request itself
-    switch (response) {
-    case 0: {
+    m_answered = true;
+    if (response == 0) {
         auto image = readImage(results);
         finish();
         if (image)
             emit captured(*image);
         else
-            emit failed(image.error());
+            fail(image.error());
         return;
     }
-    case 1:
+    // The portal should hand over no file here; one that it did is removed all the same.
+    const QString uri = results.value(QStringLiteral("uri")).toString();
+    if (!uri.isEmpty())
+        RemoveAnsweredFile(uri, m_requested);
+    if (response == 1)
         fail(tr("The screen copy was cancelled, so there is nothing to pick from. To pick from "
                 "the screen, try again and allow the screenshot if the desktop asks."));
-        return;
-    default:
+    else
         fail(tr("The desktop refused to copy the screen or could not do it. Check that this "
                 "program may take screenshots (in the desktop's privacy settings) and that "
                 "xdg-desktop-portal runs with a back-end for this desktop."));
-        return;
-    }
 }
 
 void PortalScreenshot::onTimeout()
@@ -201,46 +370,40 @@ void PortalScreenshot::onTimeout()
             nullptr, seconds));
 }
 
-bool PortalScreenshot::listenTo(const QString &requestPath)
-{
-    // Any sender: the path is ours alone, and the answer may come from whichever process
-    // owns the portal's name by then.
-    if (!m_bus.connect(QString(), requestPath, RequestInterface, QStringLiteral("Response"), this,
-                       SLOT(onResponse(uint, QVariantMap))))
-        return false;
-    m_requestPath = requestPath;
-    return true;
-}
-
 void PortalScreenshot::stopListening()
 {
-    if (m_requestPath.isEmpty())
+    if (!m_listening)
         return;
-    m_bus.disconnect(QString(), m_requestPath, RequestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(uint, QVariantMap)));
-    m_requestPath.clear();
+    m_bus.disconnect(m_owner, QString(), RequestInterface, QStringLiteral("Response"), this,
+                     SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+    m_listening = false;
 }
 
-// Withdraws the request still open at the portal, so that no dialog or file outlives it. It
-// follows the call on the same connection, so the portal sees it after the call even while it
-// is still starting. The reply, if any, is of no interest.
-void PortalScreenshot::closeRequest()
-{
-    m_bus.send(QDBusMessage::createMethodCall(PortalService, m_requestPath, RequestInterface,
-                                              QStringLiteral("Close")));
-}
-
+// A request that ends without its answer is withdrawn at the portal, so that no dialog
+// outlives it; an answer that comes all the same, or came before the call's reply, is awaited
+// apart from this object, so that the file it names is removed.
 void PortalScreenshot::finish()
 {
     m_deadline.stop();
-    if (!m_requestPath.isEmpty()) {
-        closeRequest();
-        stopListening();
+    stopListening();
+    if (m_asked && !m_answered) {
+        if (!m_step)
+            CloseRequest(m_bus, m_owner, m_handle);
+        QHash<QString, QString> early;
+        for (auto it = m_early.cbegin(); it != m_early.cend(); ++it)
+            early.insert(it.key(), it.value().second.value(QStringLiteral("uri")).toString());
+        // The call's watcher goes along: its reply may be on its way to it already.
+        if (m_step)
+            m_step->disconnect(this);
+        new LateAnswers(m_bus, m_owner, m_requested, m_handle.isEmpty() ? m_predicted : m_handle,
+                        std::exchange(m_step, nullptr), std::move(early));
     }
-    if (m_call) {
-        m_call->deleteLater();
-        m_call = nullptr;
+    if (m_step) {
+        m_step->deleteLater();
+        m_step = nullptr;
     }
+    m_asked = false;
+    m_early.clear();
     m_running = false;
 }
 
@@ -258,23 +421,22 @@ core::Result<QImage, QString> PortalScreenshot::readImage(const QVariantMap &res
         return tr("The desktop portal reported a screen copy but did not say where it is. Its "
                   "back-end may be faulty; try again, or update xdg-desktop-portal and its "
                   "back-end.");
-    const QUrl url(uri);
-    if (!url.isLocalFile())
-        return tr("The desktop portal handed over the screen copy as %1, which is not a local "
-                  "file; the program reads only local files. Its back-end may be misconfigured.")
-            .arg(uri);
-    const QString path = url.toLocalFile();
-    QImageReader reader(path);
+    auto file = AnsweredFile::open(uri, m_requested);
+    if (!file)
+        return file.error();
+    const auto removeFile = qScopeGuard([&file] { file->remove(); });
+    auto bytes = file->readAll();
+    if (!bytes)
+        return bytes.error();
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     QImage image = reader.read();
-    const QString readError = reader.errorString();
-    reader.setDevice(nullptr); // let go of the file before removing it
-    if (!QFile::remove(path) && QFile::exists(path))
-        qCWarning(lcPicker, "Cannot delete the desktop portal's screen copy %s", qUtf8Printable(path));
     if (image.isNull())
         return tr("The screen copy %1 from the desktop portal could not be read (%2). Try again; "
                   "if it keeps failing, check that the portal can write its files and that they "
                   "are PNG images.")
-            .arg(path, readError);
+            .arg(Excerpt(file->path()), Excerpt(reader.errorString()));
     image.setDevicePixelRatio(RatioForScreens(image.size()));
     return image;
 }
@@ -291,7 +453,7 @@ QString PortalScreenshot::callErrorMessage(const QString &errorName, const QStri
     if (kind.startsWith(u"Spawn."))
         return tr("The screen cannot be copied: the desktop portal did not start (%1). Check that "
                   "xdg-desktop-portal and a back-end for this desktop are installed and work.")
-            .arg(errorText);
+            .arg(Excerpt(errorText));
     if (kind == u"UnknownMethod" || kind == u"UnknownInterface" || kind == u"UnknownObject")
         return tr("The screen cannot be copied: the desktop portal offers no Screenshot service. "
                   "Install a portal back-end for this desktop that takes screenshots (for example "
@@ -302,9 +464,11 @@ QString PortalScreenshot::callErrorMessage(const QString &errorName, const QStri
     if (errorName == u"org.freedesktop.portal.Error.NotAllowed")
         return tr("The desktop does not allow this program to copy the screen (%1). Allow "
                   "screenshots for it in the desktop's privacy settings and try again.")
-            .arg(errorText);
+            .arg(Excerpt(errorText));
     return tr("The screen cannot be copied: the desktop portal reported an error (%1: %2).")
-        .arg(errorName, errorText);
+        .arg(Excerpt(errorName), Excerpt(errorText));
 }
 
 } // namespace screenpick
+
+#include "portalscreenshot.moc"

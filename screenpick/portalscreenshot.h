@@ -3,6 +3,7 @@
 #include "core/result.h"
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,10 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <ctime>
+#include <utility>
 
+class QDBusMessage;
 class QDBusPendingCallWatcher;
 
 namespace screenpick {
@@ -23,8 +27,10 @@ bool PortalNeededHere();
 // A copy of the whole desktop taken by the desktop portal (org.freedesktop.portal.Screenshot),
 // for Wayland sessions where the program cannot read the screen itself. Asynchronous: start()
 // returns at once, and exactly one of captured() or failed() follows, from the event loop.
-// The image is in device pixels, its device pixel ratio that of the screens; the file the portal
-// wrote is deleted once read, whatever became of it.
+// The image is in device pixels, its device pixel ratio that of the screens. Only answers from
+// the connection that owns the portal's name when the request is made are heard; the file the
+// portal wrote is deleted whatever became of the request, also when its answer comes after the
+// request ended; nothing else is ever deleted (see AnsweredFile).
 class PortalScreenshot : public QObject {
     Q_OBJECT
 public:
@@ -52,15 +58,20 @@ signals:
     void failed(const QString &message);
 
 private slots:
-    // Connected by name through Qt D-Bus, which needs a slot with the signal's arguments.
-    void onResponse(uint response, const QVariantMap &results);
+    // Connected by name through Qt D-Bus, which needs a slot with the signal's arguments; the
+    // message tells who sent it, and where.
+    void onResponse(uint response, const QVariantMap &results, const QDBusMessage &message);
 
 private:
+    using Answer = std::pair<uint, QVariantMap>;
+
+    void onServiceStarted(QDBusPendingCallWatcher *call);
+    void onOwnerKnown(QDBusPendingCallWatcher *call);
     void onCallFinished(QDBusPendingCallWatcher *call);
+    bool takeStep(QDBusPendingCallWatcher *call);
     void onTimeout();
-    bool listenTo(const QString &requestPath);
+    void answer(uint response, const QVariantMap &results);
     void stopListening();
-    void closeRequest();
     void finish();
     void fail(const QString &message);
     core::Result<QImage, QString> readImage(const QVariantMap &results) const;
@@ -69,8 +80,15 @@ private:
     QDBusConnection m_bus;
     std::chrono::milliseconds m_timeout = DefaultTimeout;
     QTimer m_deadline;
-    QPointer<QDBusPendingCallWatcher> m_call;
-    QString m_requestPath; // the request whose Response is awaited
+    QPointer<QDBusPendingCallWatcher> m_step; // the bus call the request waits for
+    timespec m_requested{};                   // when the request began, on the files' clock
+    QString m_owner;       // the unique name of the portal's connection, the only sender heard
+    QString m_predicted;   // where the portal puts the request
+    QString m_handle;      // where the portal said it put it, once the call is answered
+    bool m_asked = false;  // the Screenshot call went out
+    bool m_answered = false;
+    bool m_listening = false;
+    QHash<QString, Answer> m_early; // answers on other paths that came before the call's reply
     bool m_running = false;
 };
 

@@ -4,7 +4,7 @@
 // as under Xwayland), so it takes the portal's route while the test still drives the server's
 // own pointer and keys: the copy is the portal's image, not the screen; the pick window covers
 // the monitor full screen and draws the loupe; every failure leaves the window as it was and
-// says why; a second pick works after each.
+// says why, each time it happens; a second pick works after each.
 
 #include "pickerfixture.h"
 #include "portal/standin.h"
@@ -31,7 +31,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 using namespace std::chrono_literals;
 using colour::LongColor;
@@ -75,6 +77,7 @@ private slots:
     void keysPickOrRestore();
     void failureLeavesTheWindowAsItWas_data();
     void failureLeavesTheWindowAsItWas();
+    void repeatedFailureIsToldEachTime();
 
 private:
     QPushButton *btPick() const { return Control<QPushButton>(m_picker.get(), QStringLiteral("btPick")); }
@@ -133,7 +136,8 @@ void TestPortalPick::cleanup()
     m_picker.reset();
     QTRY_VERIFY(!OpenPickWindow());
     verifyNoFileLeft();
-    for (const QString &name : QDir(m_output).entryList(QDir::Files))
+    // What a failed case left (files, FIFOs) must not fail the next one too.
+    for (const QString &name : QDir(m_output).entryList(QDir::Files | QDir::System | QDir::Hidden))
         QFile::remove(m_output + "/" + name);
 }
 
@@ -156,18 +160,28 @@ screenpick::PickWindow *TestPortalPick::clickPickAndWait()
 
 void TestPortalPick::hoverAt(QPoint device)
 {
-    QSignalSpy hovered(&m_picker->screenPick(), &screenpick::ScreenPick::hovered);
-    xserver::WarpPointer(device + QPoint(device.x() > 0 ? -1 : 1, 0));
-    QTest::qWait(20);
-    hovered.clear();
+    // Where the pointer was each time the pick showed a colour.
+    screenpick::ScreenPick &pick = m_picker->screenPick();
+    std::optional<QPoint> shownAt;
+    const QMetaObject::Connection watching = connect(&pick, &screenpick::ScreenPick::hovered, this, [&] {
+        const screenpick::DevicePoint at = pick.pointerPosition();
+        shownAt = QPoint(at.x, at.y);
+    });
+    const auto stopWatching = qScopeGuard([&watching] { disconnect(watching); });
+    // From a neighbour, so that the pointer moves even where it already is.
+    const QPoint neighbour = device + QPoint(device.x() > 0 ? -1 : 1, 0);
+    xserver::WarpPointer(neighbour);
+    QTRY_VERIFY(shownAt == neighbour);
     xserver::WarpPointer(device);
-    QVERIFY(hovered.wait(2000) || !hovered.isEmpty());
+    QTRY_VERIFY(shownAt == device);
 }
 
 void TestPortalPick::verifyNoFileLeft()
 {
     const QStringList left = QDir(m_output).entryList(QDir::Files);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    for (const QString &written : Written())
+        QVERIFY2(!QFile::exists(written), qPrintable(written));
 }
 
 void TestPortalPick::picksFromThePortalsCopy_data()
@@ -251,19 +265,25 @@ void TestPortalPick::failureLeavesTheWindowAsItWas_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("copies"); // screen copies the portal hands out all the same
 
-    QTest::newRow("cancelled") << QStringLiteral("cancel") << QString();
-    QTest::newRow("refused") << QStringLiteral("refuse") << QString();
-    QTest::newRow("no answer") << QStringLiteral("silent") << QString();
-    QTest::newRow("unreadable file") << QStringLiteral("unreadable") << QString();
-    QTest::newRow("no Screenshot interface") << QStringLiteral("no-screenshot") << QString();
-    QTest::newRow("service missing") << QStringLiteral("absent") << QStringLiteral("Install xdg-desktop-portal");
+    QTest::newRow("cancelled") << QStringLiteral("cancel") << QString() << 0;
+    QTest::newRow("refused") << QStringLiteral("refuse") << QString() << 0;
+    QTest::newRow("no answer") << QStringLiteral("silent") << QString() << 0;
+    QTest::newRow("unreadable file") << QStringLiteral("unreadable") << QString() << 1;
+    QTest::newRow("no Screenshot interface") << QStringLiteral("no-screenshot") << QString() << 0;
+    QTest::newRow("service missing") << QStringLiteral("absent") << QStringLiteral("Install xdg-desktop-portal") << 0;
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("not a regular file") << 0;
+    QTest::newRow("uri of a million characters") << QStringLiteral("huge-uri") << QStringLiteral("file:// uri") << 0;
+    QTest::newRow("answer after the timeout") << QStringLiteral("late") << QStringLiteral("did not answer") << 1;
 }
 
 void TestPortalPick::failureLeavesTheWindowAsItWas()
 {
     QFETCH(QString, mode);
     QFETCH(QString, told);
+    QFETCH(int, copies);
+    const qsizetype writtenBefore = Written().size();
     const QString serviceFile = qEnvironmentVariable("PORTAL_STANDIN_SERVICES") + "/" + PortalName + ".service";
     const QString hidden = serviceFile + ".hidden";
     auto restore = qScopeGuard([&] {
@@ -290,8 +310,14 @@ void TestPortalPick::failureLeavesTheWindowAsItWas()
     QTRY_COMPARE(notices().size(), 1);
     const QString reason = notices().first()->informativeText();
     QVERIFY(!reason.isEmpty());
+    QVERIFY2(reason.size() < 1000, "outside text was not cut short");
     if (!told.isEmpty())
         QVERIFY2(reason.contains(told), qPrintable(reason));
+    // A late answer's copy is removed once it comes.
+    if (copies > 0)
+        QTRY_COMPARE(Written().size(), writtenBefore + copies);
+    if (mode != u"absent")
+        QTRY_VERIFY(std::ranges::none_of(Written(), [](const QString &file) { return QFile::exists(file); }));
     verifyNoFileLeft();
 
     // A second pick works once the portal answers again.
@@ -306,6 +332,30 @@ void TestPortalPick::failureLeavesTheWindowAsItWas()
     xserver::ClickButton(1);
     QTRY_VERIFY(!OpenPickWindow());
     QCOMPARE(ShownColor(m_picker.get()), Orange);
+    QVERIFY(btPick()->isEnabled());
+}
+
+void TestPortalPick::repeatedFailureIsToldEachTime()
+{
+    QVERIFY(Behave(QStringLiteral("refuse")));
+    QCOMPARE(clickPickAndWait(), nullptr);
+    QTRY_COMPARE(notices().size(), 1);
+    const QPointer<QMessageBox> first = notices().first();
+    const QString reason = first->informativeText();
+
+    // The same failure again, its first notice still open: a fresh notice says it.
+    QCOMPARE(clickPickAndWait(), nullptr);
+    QTRY_VERIFY(first.isNull());
+    QTRY_COMPARE(notices().size(), 1);
+    QCOMPARE(notices().first()->informativeText(), reason);
+    QVERIFY(notices().first()->isVisible());
+
+    // And after it was closed.
+    notices().first()->close();
+    QTRY_VERIFY(notices().isEmpty());
+    QCOMPARE(clickPickAndWait(), nullptr);
+    QTRY_COMPARE(notices().size(), 1);
+    QCOMPARE(notices().first()->informativeText(), reason);
     QVERIFY(btPick()->isEnabled());
 }
 

@@ -446,17 +446,21 @@ void TestScreenPick::captureRunsUnderBusyPointer()
     QCOMPARE(pickWindow.isNull(), captureFails);
     QCOMPARE(btPick()->isEnabled(), captureFails);
     QCOMPARE(ShownColor(m_picker.get()), before);
-    // The user is told why, in the window, once however often it fails.
+    // The user is told why, in the window, each time it fails, by one notice.
     const auto notices = [this] { return m_picker->findChildren<QMessageBox *>(QStringLiteral("failureNotice")); };
     QCOMPARE(notices().size(), captureFails ? 1 : 0);
     if (captureFails) {
         QVERIFY2(notices()[0]->informativeText().contains(reason), qPrintable(notices()[0]->informativeText()));
         QCOMPARE(OpenPickWindow(), nullptr);
         QVERIFY(!ShownLoupe());
+        const QPointer<QMessageBox> first = notices()[0];
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot pick from the screen: .+")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be copied")));
         clickPick();
+        QTRY_VERIFY(first.isNull());
         QCOMPARE(notices().size(), 1);
+        QVERIFY2(notices()[0]->informativeText().contains(reason), qPrintable(notices()[0]->informativeText()));
+        QVERIFY(notices()[0]->isVisible());
         QVERIFY(btPick()->isEnabled());
     }
 }

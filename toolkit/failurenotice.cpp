@@ -11,35 +11,17 @@ FailureNotice::FailureNotice(QWidget *window)
 {
 }
 
-void FailureNotice::report(const QString &what, const QString &why)
-{
-    log(what, why);
-    const QString cause = what + QLatin1Char('\n') + why;
-    if (m_shown.contains(cause) || !m_window)
-        return;
-    m_shown.insert(cause);
-    showBox(what, why);
-}
-
-void FailureNotice::reportEachTime(const QString &what, const QString &why)
-{
-    log(what, why);
-    if (!m_window)
-        return;
-    if (m_repeated)
-        m_repeated->close();
-    m_repeated = showBox(what, why);
-}
-
-void FailureNotice::log(const QString &what, const QString &why)
+void FailureNotice::report(const QString &what, const QString &why, Repeat repeat)
 {
     // One line: "what: why", or "What. Why." when `what` is a sentence of its own.
     const bool sentence = what.endsWith(u'.') || what.endsWith(u'!') || what.endsWith(u'?');
     qCWarning(lcPicker, "%ls", qUtf16Printable(what + (sentence ? QStringLiteral(" ") : QStringLiteral(": ")) + why));
-}
-
-QMessageBox *FailureNotice::showBox(const QString &what, const QString &why)
-{
+    const QString cause = what + QLatin1Char('\n') + why;
+    if ((repeat == Repeat::Once && m_shown.contains(cause)) || !m_window)
+        return;
+    m_shown.insert(cause);
+    if (QMessageBox *earlier = m_open.value(cause))
+        earlier->close();
     auto *box = new QMessageBox(QMessageBox::Warning, m_window->windowTitle().trimmed(), what, QMessageBox::Ok,
                                 m_window);
     box->setObjectName(QStringLiteral("failureNotice"));
@@ -47,7 +29,8 @@ QMessageBox *FailureNotice::showBox(const QString &what, const QString &why)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal); // the window stays usable while the box is up
     box->show();
-    return box;
+    m_open.removeIf([](const auto &shown) { return shown.value().isNull(); });
+    m_open.insert(cause, box);
 }
 
 } // namespace toolkit

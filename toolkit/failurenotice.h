@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -10,25 +11,27 @@ class QMessageBox;
 namespace toolkit {
 
 // Tells the user of a failure that changes what they see or keep: a warning box over the
-// window that does not block it, and a line in the program's log. Each cause is shown once;
-// the log has every occurrence.
+// window that does not block it, and a line in the program's log. A cause is shown once, or,
+// for a failure of something the user asked for, each time it happens; the log has every
+// occurrence.
 class FailureNotice {
 public:
+    enum class Repeat {
+        Once,     // a failure the user did not ask for, such as a damaged file at start
+        EachTime, // the answer to the user's own action, which they would otherwise wait for
+    };
+
     explicit FailureNotice(QWidget *window);
 
-    // `what` failed because of `why` (both for a person to read).
-    void report(const QString &what, const QString &why);
-    // The same for a failure of something the user tries again and again: shown at each try,
-    // in place of the box shown for the try before.
-    void reportEachTime(const QString &what, const QString &why);
+    // `what` failed because of `why` (both for a person to read). Shown again each time, a
+    // cause's earlier box still open gives way to the new one.
+    void report(const QString &what, const QString &why, Repeat repeat = Repeat::Once);
 
 private:
-    static void log(const QString &what, const QString &why);
-    QMessageBox *showBox(const QString &what, const QString &why);
-
     QPointer<QWidget> m_window;
     QSet<QString> m_shown;
-    QPointer<QMessageBox> m_repeated;
+    QHash<QString, QPointer<QMessageBox>> m_open; // the last box of each cause
+
 };
 
 } // namespace toolkit

@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 inline const QString PortalName = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -26,6 +27,12 @@ inline QDBusMessage CallStandIn(const QString &method, const QVariantList &argum
 inline bool Behave(const QString &mode, const QString &image = QString())
 {
     return CallStandIn(QStringLiteral("Behave"), {mode, image}).type() == QDBusMessage::ReplyMessage;
+}
+
+// Every screen copy the stand-in has handed out, so that tests can see each one removed.
+inline QStringList Written()
+{
+    return CallStandIn(QStringLiteral("Written")).arguments().value(0).toStringList();
 }
 
 inline bool PortalRunning()
