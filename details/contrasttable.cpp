@@ -21,13 +21,6 @@ QString HeaderText(colour::ContrastLevel level)
     return Text(colour::ContrastLevelName(level)).replace(u' ', u'\n');
 }
 
-QTableWidgetItem *Item(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
 } // namespace
 
 ContrastTable::ContrastTable(QWidget *parent)
@@ -75,19 +68,30 @@ void ContrastTable::setColours(colour::LongColor shown, const std::array<colour:
         setRow(FirstSlotRow + i, Text(colour::SlotName(i)), shown, slotColors[std::size_t(i)]);
 }
 
+// The table follows the pointer while picking, so its cells are made once and then changed.
+QTableWidgetItem *ContrastTable::cell(int row, int column)
+{
+    if (QTableWidgetItem *existing = item(row, column))
+        return existing;
+    auto *made = new QTableWidgetItem;
+    made->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    setItem(row, column, made);
+    return made;
+}
+
 void ContrastTable::setRow(int row, const QString &against, colour::LongColor shown, colour::LongColor other)
 {
     const double ratio = colour::ContrastRatio(shown, other);
-    setItem(row, AgainstColumn, Item(against));
-    QTableWidgetItem *sample = Item(tr("Sample"));
+    cell(row, AgainstColumn)->setText(against);
+    QTableWidgetItem *sample = cell(row, SampleColumn);
+    sample->setText(tr("Sample"));
     sample->setForeground(toolkit::ToQColor(shown));
     sample->setBackground(toolkit::ToQColor(other));
     sample->setToolTip(tr("The shown colour on %1").arg(against.toLower()));
-    setItem(row, SampleColumn, sample);
-    setItem(row, RatioColumn, Item(Text(colour::ContrastText(ratio))));
+    cell(row, RatioColumn)->setText(Text(colour::ContrastText(ratio)));
     for (int i = 0; i < int(colour::ContrastLevels.size()); ++i) {
         const bool passes = colour::PassesContrast(ratio, colour::ContrastLevels[std::size_t(i)]);
-        setItem(row, FirstLevelColumn + i, Item(passes ? tr("pass") : tr("fail")));
+        cell(row, FirstLevelColumn + i)->setText(passes ? tr("pass") : tr("fail"));
     }
 }
 

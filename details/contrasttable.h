@@ -29,6 +29,7 @@ public:
     void fitToContents();
 
 private:
+    QTableWidgetItem *cell(int row, int column);
     void setRow(int row, const QString &against, colour::LongColor shown, colour::LongColor other);
 };
 

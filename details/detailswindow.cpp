@@ -329,10 +329,11 @@ void DetailsWindow::importFrom(const QString &path)
         return;
     }
     const colour::SlotImport planned = colour::ImportIntoSlots(*reading, slotColours());
-    auto *question = new QMessageBox(QMessageBox::Question, tr("Import slots"),
-                                     tr("Replace the colours of slots 1 to %1 with the first colours of \"%2\"?")
-                                         .arg(planned.stored)
-                                         .arg(QFileInfo(path).fileName()),
+    const QString file = QFileInfo(path).fileName();
+    const QString asked = planned.stored == 1
+        ? tr("Replace the colour of slot 1 with the colour of \"%1\"?").arg(file)
+        : tr("Replace the colours of slots 1 to %1 with the first colours of \"%2\"?").arg(planned.stored).arg(file);
+    auto *question = new QMessageBox(QMessageBox::Question, tr("Import slots"), asked,
                                      QMessageBox::Yes | QMessageBox::No, this);
     question->setObjectName(QStringLiteral("importQuestion"));
     question->setInformativeText(Sentences(planned.notes));
