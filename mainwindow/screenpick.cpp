@@ -25,7 +25,7 @@ screenpick::ScreenPick &frmColorPicker::screenPick()
 {
     if (!m_screenPick) {
         m_screenPick = new screenpick::ScreenPick(this);
-        m_screenPick->setPointer(resources::PickCursor());
+        m_screenPick->setPointer(m_pickCursor);
         connect(m_screenPick, &screenpick::ScreenPick::hovered, this, &frmColorPicker::ShowColors);
         connect(m_screenPick, &screenpick::ScreenPick::picked, this, &frmColorPicker::endPick);
         connect(m_screenPick, &screenpick::ScreenPick::cancelled, this, &frmColorPicker::cancelPick);
