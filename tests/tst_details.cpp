@@ -130,6 +130,7 @@ private slots:
     void shorterFileLeavesOtherSlots();
     void unreadableFileChangesNothing_data();
     void unreadableFileChangesNothing();
+    void escapeClosesAndPlaceIsRemembered_data();
     void escapeClosesAndPlaceIsRemembered();
     void fitsOnTheScreen();
     void keyboardReachesEveryControl();
@@ -400,8 +401,18 @@ void TestDetails::unreadableFileChangesNothing()
     QCOMPARE(settings.readAll(), before);
 }
 
+void TestDetails::escapeClosesAndPlaceIsRemembered_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("form text") << "formText_oklch";
+    QTest::newRow("copy button") << "formCopy_hex";
+    QTest::newRow("picked values") << "cbPickedValues";
+    QTest::newRow("contrast table") << "contrastTable";
+}
+
 void TestDetails::escapeClosesAndPlaceIsRemembered()
 {
+    QFETCH(QString, focus);
     QPoint placed;
     {
         Details details;
@@ -409,7 +420,10 @@ void TestDetails::escapeClosesAndPlaceIsRemembered()
         details.window->move(140, 170);
         QTRY_COMPARE(details.window->pos(), QPoint(140, 170));
         placed = details.window->pos();
-        QTest::keyClick(details.window.get(), Qt::Key_Escape);
+        QWidget *control = details.control(focus);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QTest::keyClick(control, Qt::Key_Escape);
         QTRY_VERIFY(!details.window->isVisible());
     }
     Details again;
@@ -448,8 +462,10 @@ void TestDetails::keyboardReachesEveryControl()
     QSet<QWidget *> reached;
     controls.first()->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 2 * controls.size(); ++i) {
-        reached.insert(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = details.window->focusWidget();
+        QVERIFY(focused);
+        reached.insert(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
     }
     for (QWidget *control : controls)
         QVERIFY2(reached.contains(control), qPrintable(control->objectName() + QStringLiteral(" is never reached by Tab")));

@@ -238,7 +238,8 @@ void TestFormKeys::detailsOpenOnceAndFollow()
     QCOMPARE(window()->findChildren<details::DetailsWindow *>().size(), 1);
 
     // Escape closes it; the fields' menus open it again.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // To the details window itself: the application's focus may lag behind its activation.
+    QTest::keyClick(details->focusWidget() ? details->focusWidget() : details, Qt::Key_Escape);
     QTRY_VERIFY(!details->isVisible());
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
