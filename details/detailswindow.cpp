@@ -350,10 +350,12 @@ void DetailsWindow::importFrom(const QString &path)
         int stored = 0;
         for (int i = 0; i < import.stored; ++i)
             stored += m_slots.store(i, import.slotColors[std::size_t(i)]) ? 1 : 0;
-        QString text = stored == 1 ? tr("Stored 1 colour.") : tr("Stored %1 colours.").arg(stored);
+        QStringList told = {stored == 1 ? tr("Stored 1 colour.") : tr("Stored %1 colours.").arg(stored)};
         if (stored < import.stored)
-            text += QLatin1Char(' ') + tr("%1 could not be written yet.").arg(import.stored - stored);
-        tell(text + QLatin1Char(' ') + Sentences(import.notes));
+            told << tr("%1 could not be written yet.").arg(import.stored - stored);
+        if (!import.notes.empty())
+            told << Sentences(import.notes);
+        tell(told.join(QLatin1Char(' ')));
     });
     question->open();
 }

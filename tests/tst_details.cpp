@@ -294,7 +294,7 @@ void TestDetails::exportThenImportGivesSlotsBack()
     auto *question = WaitForDialog<QMessageBox>(details.window.get(), QStringLiteral("importQuestion"));
     QVERIFY(question->text().contains(QLatin1String("slots 1 to 11")));
     QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
-    QTRY_COMPARE(details.status(), QStringLiteral("Stored 11 colours. "));
+    QTRY_COMPARE(details.status(), QStringLiteral("Stored 11 colours."));
     QCOMPARE(details.slotColours(), SomeSlots);
     // Stored, as another instance reads them.
     state::SlotStore reader;
