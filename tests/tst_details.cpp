@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -128,6 +129,7 @@ private slots:
     void exportToUnwritablePlaceSaysWhy();
     void importAsksFirst();
     void shorterFileLeavesOtherSlots();
+    void importsGimpsOwnPalette();
     void unreadableFileChangesNothing_data();
     void unreadableFileChangesNothing();
     void escapeClosesAndPlaceIsRemembered_data();
@@ -353,6 +355,31 @@ void TestDetails::shorterFileLeavesOtherSlots()
     QCOMPARE(details.slotColours(), expected);
     // The contrast table follows the stored slots.
     QCOMPARE(details.table()->item(3, 2)->text(), QStringLiteral("21.00:1"));
+}
+
+// A palette as GIMP installs it: the first eleven colour lines become the slots.
+void TestDetails::importsGimpsOwnPalette()
+{
+    QFile file(QStringLiteral("/usr/share/gimp/2.0/palettes/Blues.gpl"));
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("GIMP's palettes are missing: install Debian's gimp-data (scripts/packages.sh does)");
+    Slots expected{};
+    int found = 0;
+    const QRegularExpression colourLine(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+(\\d+)"));
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QRegularExpressionMatch match = colourLine.match(QString::fromUtf8(line));
+        if (match.hasMatch() && found < colour::SlotCount)
+            expected[std::size_t(found++)] = Compose(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    }
+    QCOMPARE(found, colour::SlotCount);
+    Details details;
+    details.storeSlots(SomeSlots);
+    QVERIFY(details.open());
+    details.window->importFrom(file.fileName());
+    auto *question = WaitForDialog<QMessageBox>(details.window.get(), QStringLiteral("importQuestion"));
+    QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+    QTRY_VERIFY(details.status().startsWith(QLatin1String("Stored 11 colours.")));
+    QCOMPARE(details.slotColours(), expected);
 }
 
 void TestDetails::unreadableFileChangesNothing_data()
