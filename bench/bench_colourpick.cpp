@@ -82,7 +82,7 @@ double LoupeMicroseconds(const screenpick::DesktopCopy &copy, const screenpick::
         face.hotSpot = {at.x(), at.y()};
         face.layout = layout;
         face.color = colour::Compose(qRed(centre), qGreen(centre), qBlue(centre));
-        face.colourLines = screenpick::LoupeColourLines(conversion.colorAt(face.color, at));
+        face.colourLines = screenpick::LoupeColourLines(conversion.colorAt(face.color, at), colour::Form::Hex);
         loupe.showAround(face, monitor.deviceArea, monitor.scale);
         loupe.repaint();
     }

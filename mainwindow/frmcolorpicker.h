@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/colourforms.h"
 #include "colour/longcolor.h"
 #include "screenpick/desktopcopy.h"
 
@@ -20,6 +21,10 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+
+namespace details {
+class DetailsWindow;
+} // namespace details
 
 namespace screenpick {
 class ScreenPick;
@@ -138,6 +143,14 @@ private:
     void cancelPick();
     void closePick();
 
+    // colourforms.cpp
+    void createFormKeys();
+    void showFieldMenu(int Index, QPoint at);
+    void copyInCopyForm();
+    void copyAs(colour::Form form);
+    void pasteColour();
+    void showDetails();
+
     bool isPanelOpen() const { return Width() == PanelOpenWidth; }
     bool isGradientChosen() const;
 
@@ -156,6 +169,7 @@ private:
     QCursor m_pickCursor;
     state::SlotStore *m_slots = nullptr;
     screenpick::ScreenPick *m_screenPick = nullptr;
+    details::DetailsWindow *m_details = nullptr;
     // What the views showed when the pick began, for Escape to bring back.
     colour::LongColor m_shownBeforePick = colour::NoColor;
     colour::LongColor m_currentBeforePick = colour::NoColor;

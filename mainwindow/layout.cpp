@@ -111,6 +111,7 @@ frmColorPicker::frmColorPicker(QWidget *parent)
     createControls();
     arrangeTabOrder();
     createHelpKey();
+    createFormKeys();
 }
 
 frmColorPicker::~frmColorPicker()

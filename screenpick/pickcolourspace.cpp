@@ -2,6 +2,7 @@
 
 #include "monitorprofiles.h"
 #include "toolkit/settingsstore.h"
+#include "toolkit/windowsettings.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -18,11 +19,6 @@ std::optional<PickedValues> &ChosenHere()
 {
     static std::optional<PickedValues> chosen;
     return chosen;
-}
-
-QString Hex(colour::LongColor color)
-{
-    return QString::fromStdString(colour::HexText(color));
 }
 
 } // namespace
@@ -105,14 +101,14 @@ bool PickConversion::reportsClipped(const PickedColor &color) const
     return m_choice == PickedValues::Srgb && color.srgb && color.clipped;
 }
 
-QStringList LoupeColourLines(const PickedColor &color)
+QStringList LoupeColourLines(const PickedColor &color, colour::Form form)
 {
     if (!colour::IsColor(color.screen))
         return {QStringLiteral("-")};
     if (!color.srgb)
-        return {Hex(color.screen)};
-    const QString srgb = QCoreApplication::translate("screenpick", "sRGB %1").arg(Hex(*color.srgb));
-    return {QCoreApplication::translate("screenpick", "Screen %1").arg(Hex(color.screen)),
+        return {toolkit::FormText(form, color.screen)};
+    const QString srgb = QCoreApplication::translate("screenpick", "sRGB %1").arg(toolkit::FormText(form, *color.srgb));
+    return {QCoreApplication::translate("screenpick", "Screen %1").arg(toolkit::FormText(form, color.screen)),
             color.clipped ? QCoreApplication::translate("screenpick", "%1 clipped").arg(srgb) : srgb};
 }
 

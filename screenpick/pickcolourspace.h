@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/colourforms.h"
 #include "colour/longcolor.h"
 #include "core/result.h"
 #include "icctransform.h"
@@ -57,8 +58,8 @@ private:
     const MonitorProfiles *m_profiles = nullptr;
 };
 
-// The loupe's lines for a colour: "#RRGGBB" alone where the monitor counts as sRGB, otherwise
-// "Screen #RRGGBB" and "sRGB #RRGGBB", the latter marked where it was clipped.
-QStringList LoupeColourLines(const PickedColor &color);
+// The loupe's lines for a colour written in `form`: the colour alone where the monitor counts
+// as sRGB, otherwise "Screen …" and "sRGB …", the latter marked where it was clipped.
+QStringList LoupeColourLines(const PickedColor &color, colour::Form form);
 
 } // namespace screenpick

@@ -4,6 +4,7 @@
 #include "pickmaths.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QWindow>
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "toolkit/log.h"
 #include "toolkit/qtcolor.h"
 #include "toolkit/settingsstore.h"
+#include "toolkit/windowsettings.h"
 
 #if PICKER_HAVE_XCB
 #include "x11input.h"
@@ -189,6 +190,7 @@ void ScreenPick::portalFailed(const QString &reason)
 void ScreenPick::openWindows(const QList<Monitor> &monitors)
 {
     m_conversion = PickConversion::ForCopy(m_copy->method());
+    m_textForm = toolkit::CopyForm();
     for (const Monitor &monitor : monitors) {
         auto window = std::make_unique<PickWindow>(monitor.screen, m_pointer);
         m_copy->showIn(*window, monitor);
@@ -341,7 +343,7 @@ void ScreenPick::showAtHotSpot()
     face.color = apertureColor(square);
     const bool crosshair = m_keyHotSpot.has_value();
     const PickedColor shown = m_conversion.colorAt(face.color, QPoint(at.x, at.y));
-    face.colourLines = LoupeColourLines(shown);
+    face.colourLines = LoupeColourLines(shown, m_textForm);
     // A line more for each colour line past the first.
     face.layout.textHeight += std::max<int>(0, int(face.colourLines.size()) - 1) * layout.textHeight / 2;
     if (m_fullScreen) {

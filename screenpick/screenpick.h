@@ -133,6 +133,8 @@ private:
     std::unique_ptr<DesktopCopy> m_copy;
     // Device values or sRGB through the monitors' profiles, decided when the pick opens.
     PickConversion m_conversion;
+    // The form of the loupe's colour, the copy form when the pick opened.
+    colour::Form m_textForm = colour::Form::Hex;
     std::vector<Cover> m_covers;
     std::unique_ptr<Loupe> m_loupe;
     std::unique_ptr<X11Input> m_x11;

@@ -11,6 +11,7 @@
 #include "resources/pictures.h"
 #include "screenpick/loupe.h"
 #include "screenpick/screenpick.h"
+#include "toolkit/windowsettings.h"
 #include "xserver.h"
 
 #include <QLineEdit>
@@ -149,6 +150,7 @@ private slots:
     void enterAndSpacePickAsAClick_data();
     void enterAndSpacePickAsAClick();
     void escapeRestoresWhatWasShown();
+    void detailsAndLoupeFollowTheHover();
     void loupeShowsTheCopyAroundTheHotSpot_data();
     void loupeShowsTheCopyAroundTheHotSpot();
 
@@ -623,6 +625,31 @@ void TestScreenPick::escapeRestoresWhatWasShown()
     typeKey(0x35);
     typeKey(xserver::Return);
     QTRY_COMPARE(ShownColor(m_picker.get()), colour::Compose(255, 0, 0));
+}
+
+// While the pointer moves over the pick, the colour details follow it and the loupe writes the
+// colour in the copy form.
+void TestScreenPick::detailsAndLoupeFollowTheHover()
+{
+    QVERIFY(toolkit::SetCopyForm(colour::Form::CssRgb));
+    QTest::keyClick(m_picker.get(), Qt::Key_I, Qt::ControlModifier);
+    auto *details = m_picker->findChild<QWidget *>(QStringLiteral("frmDetails"));
+    QVERIFY(details);
+    QVERIFY(QTest::qWaitForWindowExposed(details));
+    auto *hex = Control<QLineEdit>(details, QStringLiteral("formText_hex"));
+    m_picker->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_picker.get()));
+    QVERIFY(clickPick());
+    for (int quadrant : {1, 3}) {
+        hoverAt(m_known.screenPoint(quadrant) * m_known.devicePixelRatio());
+        QCOMPARE(hex->text(), QString::fromStdString(colour::HexText(KnownColors[quadrant])));
+        const screenpick::Loupe *loupe = ShownLoupe();
+        QVERIFY(loupe);
+        QCOMPARE(loupe->face().colourLines.value(0), toolkit::FormText(colour::Form::CssRgb, KnownColors[quadrant]));
+    }
+    typeKey(xserver::Escape);
+    QTRY_VERIFY(btPick()->isEnabled());
+    QVERIFY(toolkit::SetCopyForm(colour::Form::Hex));
 }
 
 void TestScreenPick::loupeShowsTheCopyAroundTheHotSpot_data()

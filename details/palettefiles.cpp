@@ -1,0 +1,62 @@
+#include "palettefiles.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace details {
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("details", text);
+}
+
+// The system's reason as a sentence of its own.
+QString Sentence(const QString &reason)
+{
+    return reason + QLatin1Char('.');
+}
+
+} // namespace
+
+core::Result<colour::PaletteReading, QString> ReadPaletteFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        return Tr("It is a folder.");
+    if (!file.open(QIODevice::ReadOnly))
+        return Sentence(file.errorString());
+    // One byte more than allowed tells a file that is too large without reading all of it.
+    const QByteArray bytes = file.read(qint64(colour::MaxPaletteFileSize) + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Sentence(file.errorString());
+    if (std::size_t(bytes.size()) > colour::MaxPaletteFileSize)
+        return Tr("It is larger than %1 MiB, more than any palette needs.").arg(qulonglong(colour::MaxPaletteFileSize / (1024 * 1024)));
+    colour::PaletteResult reading = colour::ReadPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!reading)
+        return QString::fromStdString(reading.error());
+    return std::move(reading.value());
+}
+
+core::Status<QString> WritePaletteFile(const QString &path, colour::PaletteFormat format,
+                                      const std::array<colour::LongColor, colour::SlotCount> &slotColors)
+{
+    const std::string bytes = colour::WritePalette(format, slotColors, "Zorbel Color Picker slots");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Sentence(file.errorString());
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
+        return Sentence(file.errorString());
+    return core::Done{};
+}
+
+colour::PaletteFormat ExportFormatFor(const QString &path, colour::PaletteFormat chosen)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return colour::PaletteFormatNamed(suffix.toStdString()).value_or(chosen);
+}
+
+} // namespace details
