@@ -3,6 +3,7 @@
 #include "frmcolorpicker.h"
 
 #include "pickerconfig.h"
+#include "state/colourmodel.h"
 
 #include "toolkit/colorlabel.h"
 #include "toolkit/qtcolor.h"
@@ -18,8 +19,8 @@ void frmColorPicker::btDialogClick()
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CurrentColor = toolkit::FromQColor(dialog.selectedColor());
-    ShowColors(CurrentColor);
+    m_colour->setCurrent(toolkit::FromQColor(dialog.selectedColor()));
+    ShowColors(m_colour->current());
 }
 
 void frmColorPicker::showAbout()

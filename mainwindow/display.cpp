@@ -2,69 +2,70 @@
 
 #include "frmcolorpicker.h"
 
-#include "colour/depth.h"
+#include "state/colourmodel.h"
+#include "toolkit/colorfield.h"
 #include "toolkit/colorlabel.h"
 #include "toolkit/mousecodes.h"
 #include "toolkit/picturebox.h"
 
 #include <QComboBox>
-#include "toolkit/colorfield.h"
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 
 using colour::LongColor;
 
-// Shows a colour, reduced to the current depth, in every view. Setting the sliders runs their
-// change handler nested whenever a value changes, which makes the shown colour current; when
-// no slider moves, CurrentColor stays as the caller left it. Selecting the colour's entry in
-// the named-colour list runs the list's handler nested the same way.
+// Shows a colour, reduced to the current depth, in every view. The colour model decides what
+// becomes current (the shown colour, where a slider moves); the views follow it in showColour.
 void frmColorPicker::ShowColors(LongColor iCol)
 {
-    if (iCol < 0)
-        return;
-    iCol = colour::ReduceColor(iCol, ColorStep);
-    const int red = colour::RedOf(iCol);
-    const int green = colour::GreenOf(iCol);
-    const int blue = colour::BlueOf(iCol);
+    m_colour->show(iCol);
+}
 
-    lbColor->setBackColor(iCol);
-    txCol[0]->setText(QString::fromStdString(colour::DecimalText(iCol)));
+// Sets every view once to the model's colours. The sliders and the list still signal the
+// values set here (others may follow them), but their handlers ignore changes made while the
+// views follow the model: those handlers are for the user's changes.
+void frmColorPicker::showColour(LongColor shown)
+{
+    const QScopedValueRollback following(m_followingModel, true);
+    const int red = colour::RedOf(shown);
+    const int green = colour::GreenOf(shown);
+    const int blue = colour::BlueOf(shown);
+
+    lbColor->setBackColor(shown);
+    txCol[0]->setText(QString::fromStdString(colour::DecimalText(shown)));
     lbRGB[0]->setBackColor(colour::Compose(red, 0, 0));
     lbRGB[1]->setBackColor(colour::Compose(0, green, 0));
     lbRGB[2]->setBackColor(colour::Compose(0, 0, blue));
     scColor[0]->setValue(red);
     scColor[1]->setValue(green);
     scColor[2]->setValue(blue);
-    txCol[1]->setText(QString::fromStdString(colour::HexText(iCol)));
-    txCol[2]->setText(QString::fromStdString(colour::RgbText(iCol)));
+    txCol[1]->setText(QString::fromStdString(colour::HexText(shown)));
+    txCol[2]->setText(QString::fromStdString(colour::RgbText(shown)));
 
-    // These follow CurrentColor, not the shown colour; a CurrentColor that is no colour (a
-    // four-pair hex entry that moved no slider) leaves them as they were.
-    if (colour::IsColor(CurrentColor))
-        pcSmall[0]->setBackColor(CurrentColor);
-    if (const auto inverted = colour::InvertColor(CurrentColor))
+    // These follow the current colour, not the shown one; a current colour that is no colour
+    // (a four-pair hex entry that moved no slider) leaves them as they were.
+    const LongColor current = m_colour->current();
+    if (colour::IsColor(current))
+        pcSmall[0]->setBackColor(current);
+    if (const auto inverted = colour::InvertColor(current))
         pcSmall[1]->setBackColor(*inverted);
 
-    for (int i = 1; i < cbWeb->count(); ++i) {
-        if (cbWeb->itemData(i).toInt() == CurrentColor) {
-            cbWeb->setCurrentIndex(i);
-            if (opPal[2]->isChecked())
-                ShowWebPalette(CurrentColor);
-            return;
-        }
-    }
-    if (opPal[1]->isChecked())
-        ShowCrossPlatformPalette(CurrentColor);
-    cbWeb->setCurrentIndex(0);
+    const int named = m_colour->namedEntry();
+    cbWeb->setCurrentIndex(named);
+    if (named > 0 && opPal[2]->isChecked())
+        ShowWebPalette(current);
+    else if (named == 0 && opPal[1]->isChecked())
+        ShowCrossPlatformPalette(current);
 }
 
 void frmColorPicker::pcSmallMouseDown(int Index, int /*button*/, int shift)
 {
     const LongColor swatchColor = pcSmall[Index]->backColor();
     if (shift == toolkit::ShiftBit) {
-        ShowGradient(CurrentColor, swatchColor);
+        ShowGradient(m_colour->current(), swatchColor);
         return;
     }
-    CurrentColor = swatchColor;
-    ShowColors(CurrentColor);
+    m_colour->setCurrent(swatchColor);
+    ShowColors(m_colour->current());
 }

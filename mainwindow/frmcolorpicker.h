@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -15,7 +14,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -25,6 +23,11 @@ class QScrollBar;
 namespace screenpick {
 class ScreenPick;
 } // namespace screenpick
+
+namespace state {
+class ColourModel;
+class SlotStore;
+} // namespace state
 
 namespace toolkit {
 class ColorField;
@@ -51,8 +54,10 @@ public:
     // narrowed, shown, and white shown everywhere.
     void load();
 
-    colour::LongColor currentColor() const { return CurrentColor; }
-    int colorStep() const { return ColorStep; }
+    colour::LongColor currentColor() const;
+    int colorStep() const;
+    // The current and shown colour and the depth step, which every view follows.
+    state::ColourModel &colourModel() { return *m_colour; }
 
     // The window's width in twips, counting a frame of 3 pixels a side.
     int Width() const { return m_widthTwips; }
@@ -98,6 +103,7 @@ private:
     void FillColorTables();
 
     // display.cpp
+    void showColour(colour::LongColor shown);
     void pcSmallMouseDown(int Index, int button, int shift);
 
     // valueentry.cpp
@@ -108,8 +114,8 @@ private:
     // slots.cpp
     void lbSlotMouseDown(int Index, int button, int shift);
     static QString SlotToolTip();
-    void keepCopyOfUnreadableSlots(const QString &fileName);
-    void watchSlots();
+    void createSlotStore();
+    void showSlots();
 
     // dialogs.cpp
     void btDialogClick();
@@ -137,17 +143,15 @@ private:
     // The palettes of the palette area, numbered as their options.
     enum Palette { GradientPalette, CrossPlatformPalette, WebPalette };
 
-    colour::LongColor CurrentColor = colour::White;
+    state::ColourModel *m_colour = nullptr;
+    // True while the views are set to the model's colours.
+    bool m_followingModel = false;
     Palette m_paletteShown = CrossPlatformPalette;
-    int ColorStep = 1;
     bool PaletteMouseDown = false;
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;
     std::unique_ptr<toolkit::FailureNotice> m_failures;
-    QFileSystemWatcher *m_slotWatcher = nullptr;
-    QSet<int> m_unsavedSlots;
-    QList<int> m_unreadableSlots;
-    bool m_damagedCopyKept = false;
+    state::SlotStore *m_slots = nullptr;
     screenpick::ScreenPick *m_screenPick = nullptr;
     // What the views showed when the pick began, for Escape to bring back.
     colour::LongColor m_shownBeforePick = colour::NoColor;

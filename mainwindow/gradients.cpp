@@ -5,12 +5,13 @@
 #include "palettes/drawing.h"
 #include "palettes/gradientstrip.h"
 #include "palettes/squareimage.h"
+#include "state/colourmodel.h"
 #include "toolkit/busycursor.h"
+#include "toolkit/colorlabel.h"
 #include "toolkit/failurenotice.h"
 #include "toolkit/log.h"
-#include "toolkit/colorlabel.h"
-#include "toolkit/qtcolor.h"
 #include "toolkit/picturebox.h"
+#include "toolkit/qtcolor.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -35,7 +36,7 @@ void frmColorPicker::ShowGradientPalette(LongColor lMaxColor)
     if (lMaxColor < 0)
         return;
     const toolkit::BusyCursor busy;
-    const auto square = palettes::GradientSquareImage(lMaxColor, ColorStep);
+    const auto square = palettes::GradientSquareImage(lMaxColor, m_colour->depthStep());
     if (!square) {
         m_failures->report(tr("The gradient square could not be built."), square.error());
         opPal[m_paletteShown]->setChecked(true);
@@ -52,7 +53,7 @@ void frmColorPicker::ShowGradient(LongColor lMinCol, LongColor lMaxCol)
     if (lMinCol < 0 || lMaxCol < 0)
         return;
     const toolkit::BusyCursor busy;
-    const auto columns = palettes::GradientStripColors(WithoutByte3(lMinCol), WithoutByte3(lMaxCol), ColorStep);
+    const auto columns = palettes::GradientStripColors(WithoutByte3(lMinCol), WithoutByte3(lMaxCol), m_colour->depthStep());
     lbColor->clear();
     ShowColors(lMaxCol);
     if (!columns) {
@@ -69,10 +70,10 @@ void frmColorPicker::lbColorMouseDown(QPointF position)
     const LongColor picked = lbColor->point(position);
     if (picked < 0)
         return;
-    CurrentColor = picked;
-    ShowColors(CurrentColor);
+    m_colour->setCurrent(picked);
+    ShowColors(m_colour->current());
     if (isPanelOpen() && isGradientChosen())
-        ShowGradientPalette(CurrentColor);
+        ShowGradientPalette(m_colour->current());
 }
 
 // Releasing a button over the hue bar takes the hue of that row; any modifier key draws a
@@ -81,7 +82,7 @@ void frmColorPicker::pcVerticalMouseUp(int shift, QPointF position)
 {
     const LongColor picked = pcVertical->point(position);
     if (shift != 0)
-        ShowGradient(CurrentColor, picked);
+        ShowGradient(m_colour->current(), picked);
     else
         ShowColors(picked);
     if (isGradientChosen())

@@ -6,14 +6,15 @@
 #include "colour/tables.h"
 #include "resources/pictures.h"
 #include "screenpick/desktopcopy.h"
+#include "state/colourmodel.h"
 #include "toolkit/channelslider.h"
 #include "toolkit/colorfield.h"
 #include "toolkit/colorlabel.h"
 #include "toolkit/failurenotice.h"
-#include "toolkit/qtcolor.h"
 #include "toolkit/mousecodes.h"
 #include "toolkit/optiongroupfocus.h"
 #include "toolkit/picturebox.h"
+#include "toolkit/qtcolor.h"
 #include "toolkit/twips.h"
 
 #include <QApplication>
@@ -76,8 +77,10 @@ LongColor SystemColor(QPalette::ColorRole role)
 frmColorPicker::frmColorPicker(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_colour(new state::ColourModel(this))
     , m_failures(std::make_unique<toolkit::FailureNotice>(this))
 {
+    connect(m_colour, &state::ColourModel::shownChanged, this, &frmColorPicker::showColour);
     setObjectName(QStringLiteral("frmColorPicker"));
     setWindowTitle(tr(" Kelvrin Skin Dev Color Picker"));
     setWindowIcon(resources::WindowIcon());
@@ -94,6 +97,16 @@ frmColorPicker::~frmColorPicker()
     closePick();
 }
 
+colour::LongColor frmColorPicker::currentColor() const
+{
+    return m_colour->current();
+}
+
+int frmColorPicker::colorStep() const
+{
+    return m_colour->depthStep();
+}
+
 void frmColorPicker::setWidth(int twips)
 {
     m_widthTwips = twips;
@@ -108,6 +121,7 @@ void frmColorPicker::setScreenCapture(ScreenCapture capture)
 
 void frmColorPicker::createControls()
 {
+    createSlotStore();
     createColorDisplay();
     createSlots();
     createEntryFrame();
@@ -362,18 +376,17 @@ void frmColorPicker::FillColorTables()
 
 void frmColorPicker::load()
 {
-    CurrentColor = colour::White;
+    m_colour->setCurrent(colour::White);
     ArrangeSmall();
     centreForDesignedSize();
     GetSlots();
-    watchSlots();
     FillColorTables();
-    ColorStep = colour::Depth24Bit;
+    m_colour->setDepthStep(colour::Depth24Bit);
     opPal[1]->setChecked(true);
     opPalClick(1);
     setWidth(PanelClosedWidth);
     show();
-    ShowColors(CurrentColor);
+    ShowColors(m_colour->current());
 }
 
 // However the window closes, the program ends at once, the pick window with it.

@@ -4,6 +4,7 @@
 #include "frmcolorpicker.h"
 
 #include "colour/tables.h"
+#include "state/colourmodel.h"
 #include "palettes/drawing.h"
 #include "toolkit/mousecodes.h"
 #include "toolkit/picturebox.h"
@@ -26,7 +27,7 @@ void frmColorPicker::btPaletteClick()
     setWidth(PanelOpenWidth);
     btPalette->setText(tr("&Palette <<<"));
     if (isGradientChosen())
-        ShowGradientPalette(CurrentColor);
+        ShowGradientPalette(m_colour->current());
 }
 
 // A grid drawn on this path has no cell outlined in white.
@@ -34,7 +35,7 @@ void frmColorPicker::opPalClick(int Index)
 {
     switch (Index) {
     case 0:
-        ShowGradientPalette(CurrentColor);
+        ShowGradientPalette(m_colour->current());
         break;
     case 1:
         ShowCrossPlatformPalette(colour::NoColor);
@@ -70,7 +71,7 @@ void frmColorPicker::pcMainMouseDown(int /*button*/, int shift, QPointF position
     PaletteMouseDown = true;
     const LongColor picked = pcMain->point(position);
     if (shift == toolkit::ShiftBit)
-        ShowGradient(CurrentColor, picked);
+        ShowGradient(m_colour->current(), picked);
     else
         ShowColors(picked);
 }
@@ -86,10 +87,10 @@ void frmColorPicker::pcMainMouseUp()
     PaletteMouseDown = false;
 }
 
+// The user chose an entry.
 void frmColorPicker::cbWebClick()
 {
-    if (cbWeb->currentIndex() <= 0)
+    if (m_followingModel)
         return;
-    CurrentColor = cbWeb->currentData().toInt();
-    ShowColors(CurrentColor);
+    m_colour->namedEntryChosen(cbWeb->currentIndex());
 }

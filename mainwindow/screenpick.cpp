@@ -6,6 +6,7 @@
 #include "screenpick/monitorprofiles.h"
 #include "screenpick/pickcolourspace.h"
 #include "screenpick/screenpick.h"
+#include "state/colourmodel.h"
 #include "toolkit/failurenotice.h"
 #include "toolkit/picturebox.h"
 
@@ -51,7 +52,7 @@ bool frmColorPicker::PickFromScreen()
     pick.setCopyMethod(m_screenCapture);
     pick.setFrontWindow(windowHandle());
     m_shownBeforePick = lbColor->backColor();
-    m_currentBeforePick = CurrentColor;
+    m_currentBeforePick = m_colour->current();
     btPick->setEnabled(false);
     pick.start();
     return pick.isOpen() || pick.isCopying();
@@ -63,11 +64,11 @@ void frmColorPicker::endPick(colour::LongColor picked)
     btPick->setEnabled(true);
 }
 
-// Escape: every view shows again what it showed before the pick, CurrentColor included.
+// Escape: every view shows again what it showed before the pick, the current colour included.
 void frmColorPicker::cancelPick()
 {
     ShowColors(m_shownBeforePick);
-    CurrentColor = m_currentBeforePick;
+    m_colour->setCurrent(m_currentBeforePick);
     btPick->setEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "frmcolorpicker.h"
 
 #include "colour/depth.h"
+#include "state/colourmodel.h"
 #include "toolkit/colorfield.h"
 #include "toolkit/colorlabel.h"
 
@@ -44,8 +45,8 @@ void frmColorPicker::SetColors(int iType)
         iType == 0 ? colour::RoundToInt32(colour::LeadingNumber(text)) : Convert(iType, text);
     const colour::LongColor entered = converted.valueOr(colour::Black);
     if (entered >= 0)
-        CurrentColor = entered;
-    ShowColors(CurrentColor);
+        m_colour->setCurrent(entered);
+    ShowColors(m_colour->current());
 }
 
 // Puts a field's text on the clipboard as it stands and shows the colour it denotes, if any.
@@ -59,16 +60,18 @@ void frmColorPicker::copyAndConvert(int Index)
         ShowColors(*converted);
 }
 
+// The user moved a slider.
 void frmColorPicker::scColorChange()
 {
-    CurrentColor = colour::Compose(scColor[0]->value(), scColor[1]->value(), scColor[2]->value());
-    ShowColors(CurrentColor);
+    if (m_followingModel)
+        return;
+    m_colour->slidersMoved(colour::Compose(scColor[0]->value(), scColor[1]->value(), scColor[2]->value()));
 }
 
 // Changes the depth for the colours shown from now on; the colour shown keeps its reduction.
 void frmColorPicker::opModifyClick(int Index)
 {
-    ColorStep = DepthSteps[Index];
+    m_colour->setDepthStep(DepthSteps[Index]);
     if (isPanelOpen() && isGradientChosen())
-        ShowGradientPalette(CurrentColor);
+        ShowGradientPalette(m_colour->current());
 }

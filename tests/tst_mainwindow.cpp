@@ -2,6 +2,7 @@
 #include "testenvironment.h"
 
 #include "colour/longcolor.h"
+#include "state/colourmodel.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -91,6 +92,8 @@ private slots:
     void sliderClicks_data();
     void sliderClicks();
     void depthAppliesToTheNextColourShown();
+    void eachChangeSetsEachViewOnce_data();
+    void eachChangeSetsEachViewOnce();
 
     void accessKeysFocus_data();
     void accessKeysFocus();
@@ -565,6 +568,60 @@ void TestMainWindow::smallSwatches()
     QCOMPARE(ShownColor(window()), current);
     const auto *lbColor = Control<PictureBox>(window(), QStringLiteral("lbColor"));
     QCOMPARE(lbColor->point(QPointF(0, 2)), stripLeft);
+}
+
+void TestMainWindow::eachChangeSetsEachViewOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<LongColor>("shown");
+    QTest::newRow("typed value") << QStringLiteral("type") << Compose(0x12, 0x34, 0x56);
+    QTest::newRow("slider step") << QStringLiteral("slider") << Compose(255, 255, 254);
+    QTest::newRow("named colour") << QStringLiteral("list") << Compose(245, 245, 245); // "whitesmoke"
+}
+
+// One change by the user refreshes the display once: the model tells its views once, and each
+// field, slider and the list takes its new value in one step, with no value on the way.
+void TestMainWindow::eachChangeSetsEachViewOnce()
+{
+    QFETCH(QString, action);
+    QFETCH(LongColor, shown);
+    QCOMPARE(ShownColor(window()), White);
+    QCOMPARE(cbWeb()->currentText(), QStringLiteral("white"));
+    if (action == QLatin1String("type")) {
+        Click(txCol(1));
+        QTest::keyClick(txCol(1), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(txCol(1), QStringLiteral("#123456"));
+    }
+
+    QSignalSpy refreshes(&m_window->colourModel(), &state::ColourModel::shownChanged);
+    std::vector<std::unique_ptr<QSignalSpy>> fieldTexts;
+    std::vector<std::unique_ptr<QSignalSpy>> sliderValues;
+    QStringList textsBefore;
+    for (int i = 0; i < 3; ++i) {
+        fieldTexts.push_back(std::make_unique<QSignalSpy>(txCol(i), &QLineEdit::textChanged));
+        sliderValues.push_back(std::make_unique<QSignalSpy>(scColor(i), &QScrollBar::valueChanged));
+        textsBefore << txCol(i)->text();
+    }
+    const QList<int> slidersBefore = this->sliderValues();
+    QSignalSpy listChoices(cbWeb(), &QComboBox::currentIndexChanged);
+    const int entryBefore = cbWeb()->currentIndex();
+
+    if (action == QLatin1String("type")) {
+        QTest::keyClick(txCol(1), Qt::Key_Return);
+    } else if (action == QLatin1String("slider")) {
+        QTest::mouseClick(scColor(2), Qt::LeftButton, {}, SubControlRect(scColor(2), QStyle::SC_ScrollBarSubLine).center());
+    } else {
+        cbWeb()->setFocus();
+        QTest::keyClick(cbWeb(), Qt::Key_Down);
+    }
+
+    QCOMPARE(ShownColor(window()), shown);
+    QCOMPARE(refreshes.count(), 1);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(fieldTexts[i]->count(), txCol(i)->text() == textsBefore[i] ? 0 : 1);
+        QCOMPARE(sliderValues[i]->count(), scColor(i)->value() == slidersBefore[i] ? 0 : 1);
+    }
+    QCOMPARE(listChoices.count(), cbWeb()->currentIndex() == entryBefore ? 0 : 1);
 }
 
 PICKER_GUI_TEST_MAIN(TestMainWindow)

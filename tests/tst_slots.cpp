@@ -5,6 +5,8 @@
 #include "testenvironment.h"
 
 #include "colour/longcolor.h"
+#include "state/slotstore.h"
+#include "toolkit/settingsstore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +30,7 @@ using toolkit::PictureBox;
 
 namespace {
 
-constexpr int SlotCount = 11;
+using state::SlotCount;
 const QString SlotToolTip = QStringLiteral("Right-click to remember, left-click to retrieve");
 
 // "#123456" as a colour: red 0x12, green 0x34, blue 0x56.
@@ -60,13 +62,21 @@ QList<QMessageBox *> FailureNotices(const QWidget *window)
 
 QString SettingsFileName()
 {
-    return QSettings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker")).fileName();
+    return toolkit::SettingsStore().fileName();
+}
+
+// The copies kept of damaged settings files, by name.
+QStringList DamagedCopies()
+{
+    const QFileInfo file(SettingsFileName());
+    return QDir(file.path()).entryList({file.fileName() + QStringLiteral(".bak*")}, QDir::Files, QDir::Name);
 }
 
 void RemoveSettingsFile()
 {
     const QString name = SettingsFileName();
-    QFile::remove(name + QStringLiteral(".bak"));
+    for (const QString &copy : DamagedCopies())
+        QFile::remove(QFileInfo(name).dir().filePath(copy));
     if (QFileInfo(name).isDir())
         QDir(name).removeRecursively();
     else
@@ -140,6 +150,8 @@ private slots:
     void damagedStoreLoadsWhite_data();
     void damagedStoreLoadsWhite();
     void unwritableStoreKeepsSlotsAndWarns();
+    void damagedValuesCopiedOncePerState();
+    void unparseableFileCopiedOncePerState();
 
 private:
     void restart();
@@ -316,7 +328,7 @@ void TestSlots::damagedStoreLoadsWhite_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QList<LongColor>>("loaded");
-    QTest::addColumn<bool>("unreadable"); // slot values that are there but no colour
+    QTest::addColumn<bool>("unreadable"); // slot values that are no colour, or a file that cannot be parsed
 
     QList<LongColor> someKept = AllWhite();
     someKept[5] = 255;
@@ -327,7 +339,8 @@ void TestSlots::damagedStoreLoadsWhite_data()
                              "Color10=1e3\n")
         << someKept << true;
     static const char garbage[] = "\x00\xff\xfe\x01[[[\n=\n\\\\\\\n[Slots\nColor0\n==5\n\x7f\x80\x81\r\r\n]]]=[";
-    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) << AllWhite() << false;
+    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) << AllWhite() << true;
+    QTest::newRow("NUL bytes") << QByteArray(4096, '\0') << AllWhite() << true;
     QTest::newRow("another section") << QByteArrayLiteral("[Other]\nColor0=255\nColor1=0\n") << AllWhite() << false;
 }
 
@@ -399,6 +412,61 @@ void TestSlots::unwritableStoreKeepsSlotsAndWarns()
     Click(Slot(m_window.get(), 2), Qt::MiddleButton);
     expected[2] = colour::Black;
     QCOMPARE(StoredSlots(), Expected(expected));
+}
+
+// Values that are no colour are copied once: later stores and later runs over the same damage,
+// or over less of it once a damaged slot is stored over, keep no further copy; new damage does.
+void TestSlots::damagedValuesCopiedOncePerState()
+{
+    const QByteArray damaged = QByteArrayLiteral("[Slots]\nColor3=abc\nColor4=#FF0000\nColor5=255\n");
+    QVERIFY(WriteSettingsFile(damaged));
+    const QRegularExpression told(QStringLiteral("Slots 4, 5 held values that could not be read"));
+
+    restart();
+    QTest::ignoreMessage(QtWarningMsg, told);
+    Click(Slot(m_window.get(), 0), Qt::RightButton);
+    Click(Slot(m_window.get(), 1), Qt::RightButton);
+    QCOMPARE(DamagedCopies(), QStringList{QStringLiteral("ZorbelColorPicker.conf.bak")});
+    QCOMPARE(FailureNotices(m_window.get()).size(), 1);
+
+    // The next run is told again where the copy is, and keeps no second one.
+    restart();
+    QTest::ignoreMessage(QtWarningMsg, told);
+    Click(Slot(m_window.get(), 2), Qt::RightButton);
+    QCOMPARE(FailureNotices(m_window.get()).size(), 1);
+    QVERIFY(FailureNotices(m_window.get())[0]->informativeText().contains(QStringLiteral(".conf.bak\"")));
+    Click(Slot(m_window.get(), 3), Qt::RightButton);
+    QCOMPARE(DamagedCopies(), QStringList{QStringLiteral("ZorbelColorPicker.conf.bak")});
+
+    // Damage that no copy holds yet is copied.
+    QSettings(SettingsFileName(), QSettings::IniFormat).setValue(QStringLiteral("Slots/Color6"), QStringLiteral("x"));
+    restart();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Slots 5, 7 held values")));
+    Click(Slot(m_window.get(), 0), Qt::RightButton);
+    QCOMPARE(DamagedCopies(), (QStringList{QStringLiteral("ZorbelColorPicker.conf.bak"), QStringLiteral("ZorbelColorPicker.conf.bak2")}));
+    QFile copy(SettingsFileName() + QStringLiteral(".bak"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), damaged);
+    QCOMPARE(StoredSlots().value(QStringLiteral("Color4")), QStringLiteral("#FF0000"));
+}
+
+// A file that cannot be parsed is copied before the first write over it; the same file again
+// (here put back as it was) is not copied a second time.
+void TestSlots::unparseableFileCopiedOncePerState()
+{
+    const QByteArray garbage("\x01\x02[[[\n=\n[Slots\n", 16);
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY(WriteSettingsFile(garbage));
+        restart();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file could not be read")));
+        Click(Slot(m_window.get(), run), Qt::RightButton);
+        QCOMPARE(DamagedCopies(), QStringList{QStringLiteral("ZorbelColorPicker.conf.bak")});
+        QCOMPARE(FailureNotices(m_window.get()).size(), 1);
+        QCOMPARE(StoredSlots().value(QStringLiteral("Color%1").arg(run)), QStringLiteral("16777215"));
+    }
+    QFile copy(SettingsFileName() + QStringLiteral(".bak"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), garbage);
 }
 
 PICKER_GUI_TEST_MAIN(TestSlots)

@@ -8,8 +8,6 @@ namespace toolkit {
 
 namespace {
 
-const QString Organisation = QStringLiteral("ZorbelColorPicker");
-
 QString KeyPath(const QString &section, const QString &key)
 {
     return section + QLatin1Char('/') + key;
@@ -41,8 +39,18 @@ QString AccessProblem(const QString &fileName)
 
 } // namespace
 
+QString SettingsApplication()
+{
+    return QStringLiteral("ZorbelColorPicker");
+}
+
 SettingsStore::SettingsStore()
-    : m_settings(Organisation, Organisation)
+    : m_settings(SettingsApplication(), SettingsApplication())
+{
+}
+
+SettingsStore::SettingsStore(const QString &fileName)
+    : m_settings(fileName, QSettings::IniFormat)
 {
 }
 
@@ -55,6 +63,13 @@ QString SettingsStore::read(const QString &section, const QString &key,
 bool SettingsStore::contains(const QString &section, const QString &key) const
 {
     return m_settings.contains(KeyPath(section, key));
+}
+
+bool SettingsStore::unparseable() const
+{
+    // Sections are parsed as they are first read: read them all.
+    m_settings.allKeys();
+    return m_settings.status() == QSettings::FormatError;
 }
 
 void SettingsStore::write(const QString &section, const QString &key, const QString &value)
@@ -70,7 +85,7 @@ core::Status<QString> SettingsStore::sync()
         return core::Done{};
     // QSettings keeps the first problem it met, which may be one of reading the file; the
     // file itself tells whether the write went through.
-    const QSettings written(Organisation, Organisation);
+    const QSettings written(m_settings.fileName(), m_settings.format());
     bool holdsAll = true;
     for (auto value = m_written.cbegin(); value != m_written.cend(); ++value)
         holdsAll = holdsAll && written.value(value.key()).toString() == value.value();

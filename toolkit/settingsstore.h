@@ -8,6 +8,9 @@
 
 namespace toolkit {
 
+// The organisation and application under which the program keeps its settings.
+QString SettingsApplication();
+
 // The per-user store of text values of this program (organisation and application
 // "ZorbelColorPicker"), addressed by section and key. Each store reads the file as it is
 // when it is made; a sync writes only the values written through it, over the file as it is
@@ -15,10 +18,14 @@ namespace toolkit {
 class SettingsStore {
 public:
     SettingsStore();
+    // A settings file elsewhere, read alone (a copy kept of the program's file).
+    explicit SettingsStore(const QString &fileName);
 
     // The stored text, or `defaultValue` when nothing is stored under the key.
     QString read(const QString &section, const QString &key, const QString &defaultValue) const;
     bool contains(const QString &section, const QString &key) const;
+    // True when the file as read is damaged beyond its values: it could not be parsed.
+    bool unparseable() const;
     void write(const QString &section, const QString &key, const QString &value);
     // Writes the values written since the store was made. A failure says for a person which
     // file could not be written, why and what they can do about it. Problems met while reading

@@ -8,6 +8,8 @@
 #include "../testenvironment.h"
 
 #include "colour/longcolor.h"
+#include "state/slotstore.h"
+#include "toolkit/settingsstore.h"
 #include "image/filesizelimit.h"
 
 #include <QApplication>
@@ -455,12 +457,12 @@ QString Soak::brokenCheck() const
     if (!left.isEmpty())
         return QStringLiteral("temporary files left: ") + left.join(QStringLiteral(", "));
 
-    QSettings settings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker"));
+    QSettings settings(toolkit::SettingsApplication(), toolkit::SettingsApplication());
     settings.sync();
-    settings.beginGroup(QStringLiteral("Slots"));
-    for (int i = 0; i < 11; ++i) {
+    settings.beginGroup(state::SlotSection());
+    for (int i = 0; i < state::SlotCount; ++i) {
         const LongColor slot = Control<toolkit::ColorLabel>(&m_window, Named("lbSlot", i))->backColor();
-        const QString key = Named("Color", i);
+        const QString key = state::SlotKey(i);
         // Until a slot is stored the file may hold nothing, and every slot shows white.
         const QString stored = settings.value(key, QString::number(colour::White)).toString();
         if (stored != QString::number(slot))

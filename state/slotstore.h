@@ -1,0 +1,69 @@
+#pragma once
+
+#include "colour/longcolor.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QFileSystemWatcher;
+class QTimer;
+
+namespace state {
+
+// The memory slots as the settings store keeps them: section "Slots", keys "Color0" to
+// "Color10", each the decimal text of its colour.
+inline constexpr int SlotCount = 11;
+QString SlotSection();
+QString SlotKey(int index);
+
+// The eleven memory slots, kept in the settings store between runs and shared by every running
+// instance. Loading never writes. A store takes the file's lock, reads the file again and
+// writes only the slots this instance stored and the keys the file lacks (as the white they
+// read as), so slots that other instances stored stay. The file is followed, also before its
+// folder exists, so that their stores show here too.
+class SlotStore : public QObject {
+    Q_OBJECT
+public:
+    explicit SlotStore(QObject *parent = nullptr);
+    ~SlotStore() override;
+
+    // Reads the stored slots (a value that is no colour reads as white) and starts following
+    // the settings file.
+    void load();
+    colour::LongColor color(int index) const { return m_colors.at(index); }
+
+    // Keeps `color` in slot `index` and writes it. A slot that cannot be written keeps its
+    // colour here and is written with the next store that can be; false until then.
+    bool store(int index, colour::LongColor color);
+
+    QString fileName() const;
+    // What is followed for changes: the settings folder and file, or while the folder does
+    // not exist, its nearest existing parent.
+    QStringList followedPaths() const;
+
+signals:
+    void slotsChanged();
+    // Something the user keeps went wrong: `what` says what, `why` why (for a person to read).
+    void failed(const QString &what, const QString &why);
+
+private:
+    struct Damage;
+    void reload();
+    void follow();
+    bool keepCopyOfDamagedFile(const Damage &damage);
+
+    std::array<colour::LongColor, SlotCount> m_colors;
+    // Slots stored here that are not written yet: a reload keeps showing them.
+    QSet<int> m_unsaved;
+    // The damage last told, so that one damaged file is told once.
+    std::unique_ptr<Damage> m_damageTold;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_reload = nullptr;
+};
+
+} // namespace state
