@@ -70,7 +70,7 @@ SlotImport ImportIntoSlots(const PaletteReading &reading, const std::array<LongC
             + std::to_string(SlotCount) + " keeps its colour.");
     } else if (count > 0 && count < SlotCount) {
         import.notes.push_back("The file holds " + std::to_string(count) + (count == 1 ? " colour" : " colours")
-            + "; slotColors " + std::to_string(count + 1) + " to " + std::to_string(SlotCount) + " keep their colours.");
+            + "; slots " + std::to_string(count + 1) + " to " + std::to_string(SlotCount) + " keep their colours.");
     }
     return import;
 }

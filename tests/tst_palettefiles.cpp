@@ -394,8 +394,8 @@ void TestPaletteFiles::importIntoSlots_data()
     QTest::addColumn<int>("colours");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("note");
-    QTest::newRow("one") << 1 << 1 << "The file holds 1 colour; slotColors 2 to 11 keep their colours.";
-    QTest::newRow("three") << 3 << 3 << "The file holds 3 colours; slotColors 4 to 11 keep their colours.";
+    QTest::newRow("one") << 1 << 1 << "The file holds 1 colour; slots 2 to 11 keep their colours.";
+    QTest::newRow("three") << 3 << 3 << "The file holds 3 colours; slots 4 to 11 keep their colours.";
     QTest::newRow("ten") << 10 << 10 << "The file holds 10 colours; slot 11 keeps its colour.";
     QTest::newRow("eleven") << 11 << 11 << "";
     QTest::newRow("forty") << 40 << 11 << "The file holds 40 colours; the first 11 were stored.";
