@@ -6,6 +6,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -30,6 +32,17 @@ struct Options {
     QCommandLineOption colourSpace{QStringList{QStringLiteral("colour-space")},
                                    Translated(QT_TRANSLATE_NOOP("CommandLine", "Which values picks return, from now on: device (as on screen, the default) or srgb (converted through the monitor's colour profile).")),
                                    QStringLiteral("space")};
+    // Takes two colours: the first as its value, the second as the one argument after it. The
+    // value's name shows both in the help.
+    QCommandLineOption contrast{QStringList{QStringLiteral("contrast")},
+                                Translated(QT_TRANSLATE_NOOP("CommandLine", "Print the WCAG 2.2 contrast ratio of two colours, rounded down (4.47:1), then whether it passes AA and AAA for normal text, AA and AAA for large text and 3:1 for graphics, and exit. A colour may be any CSS colour (#369, rgb(), hsl(), oklch(), a name, ...), 0xRRGGBB, a decimal value or R,G,B.")),
+                                QStringLiteral("colour> <colour")};
+    QCommandLineOption exportSlots{QStringList{QStringLiteral("export-slots")},
+                                   Translated(QT_TRANSLATE_NOOP("CommandLine", "Write the eleven memory slots on standard output as a GIMP palette (gpl), an Adobe swatch exchange file (ase) or CSS custom properties (css), and exit.")),
+                                   QStringLiteral("format")};
+    QCommandLineOption importSlots{QStringList{QStringLiteral("import-slots")},
+                                   Translated(QT_TRANSLATE_NOOP("CommandLine", "Store the first colours of a GIMP palette or an Adobe swatch exchange file (told apart by their content) in memory slots 1, 2, ... without asking, print how many, and exit. Running windows show the new slots. A file that cannot be read changes nothing and exits with status 2.")),
+                                   QStringLiteral("file")};
 };
 
 void SetUp(QCommandLineParser &parser, const Options &options)
@@ -40,6 +53,43 @@ void SetUp(QCommandLineParser &parser, const Options &options)
     parser.addOption(options.pick);
     parser.addOption(options.format);
     parser.addOption(options.colourSpace);
+    parser.addOption(options.contrast);
+    parser.addOption(options.exportSlots);
+    parser.addOption(options.importSlots);
+}
+
+QString Quoted(const QCommandLineOption &option)
+{
+    return QStringLiteral("'--") + option.names().constLast() + u'\'';
+}
+
+// The action the options ask for; two of them together are refused. Help and version win over
+// any of them.
+core::Result<Request::Action, QString> ActionOf(const QCommandLineParser &parser, const Options &options)
+{
+    if (parser.isSet(options.help))
+        return Request::Action::Help;
+    if (parser.isSet(options.version))
+        return Request::Action::Version;
+    const std::pair<const QCommandLineOption *, Request::Action> actions[] = {
+        {&options.pick, Request::Action::Pick},
+        {&options.contrast, Request::Action::Contrast},
+        {&options.exportSlots, Request::Action::ExportSlots},
+        {&options.importSlots, Request::Action::ImportSlots},
+    };
+    const QCommandLineOption *chosenOption = nullptr;
+    Request::Action chosen = Request::Action::Window;
+    for (const auto &[option, action] : actions) {
+        if (!parser.isSet(*option))
+            continue;
+        if (chosenOption)
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "The options %1 and %2 cannot be given together.")).arg(Quoted(*chosenOption), Quoted(*option));
+        chosenOption = option;
+        chosen = action;
+    }
+    if (chosenOption && parser.values(*chosenOption).size() > 1)
+        return Translated(QT_TRANSLATE_NOOP("CommandLine", "The option %1 is given more than once.")).arg(Quoted(*chosenOption));
+    return chosen;
 }
 
 core::Result<OutputFormat, QString> FormatNamed(const QString &name)
@@ -60,16 +110,28 @@ core::Result<Request, QString> ParseArguments(const QStringList &arguments)
     SetUp(parser, options);
     if (!parser.parse(arguments))
         return parser.errorText();
-    if (!parser.positionalArguments().isEmpty())
-        return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unexpected argument '%1': the program opens no files.")).arg(parser.positionalArguments().constFirst());
-
+    const auto action = ActionOf(parser, options);
+    if (!action)
+        return action.error();
     Request request;
-    if (parser.isSet(options.help))
-        request.action = Request::Action::Help;
-    else if (parser.isSet(options.version))
-        request.action = Request::Action::Version;
-    else if (parser.isSet(options.pick))
-        request.action = Request::Action::Pick;
+    request.action = *action;
+
+    // Only --contrast takes an argument of its own: its second colour.
+    QStringList positional = parser.positionalArguments();
+    if (parser.isSet(options.contrast)) {
+        if (positional.isEmpty())
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "The option '--contrast' needs two colours."));
+        request.contrastColours = {parser.value(options.contrast), positional.takeFirst()};
+    }
+    if (!positional.isEmpty())
+        return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unexpected argument '%1': the program opens no files.")).arg(positional.constFirst());
+    if (parser.isSet(options.exportSlots)) {
+        const auto format = colour::PaletteFormatNamed(parser.value(options.exportSlots).toStdString());
+        if (!format)
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown palette format '%1': use gpl, ase or css.")).arg(parser.value(options.exportSlots));
+        request.paletteFormat = *format;
+    }
+    request.paletteFile = parser.value(options.importSlots);
 
     if (parser.isSet(options.format)) {
         if (!parser.isSet(options.pick))
@@ -83,6 +145,10 @@ core::Result<Request, QString> ParseArguments(const QStringList &arguments)
         request.colourSpace = screenpick::PickedValuesNamed(parser.value(options.colourSpace));
         if (!request.colourSpace)
             return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown colour space '%1': use device or srgb.")).arg(parser.value(options.colourSpace));
+        // These end before any pick or window that the choice is for.
+        for (const QCommandLineOption *option : {&options.contrast, &options.exportSlots, &options.importSlots})
+            if (parser.isSet(*option))
+                return Translated(QT_TRANSLATE_NOOP("CommandLine", "The option '--colour-space' cannot be given with %1.")).arg(Quoted(*option));
     }
     return request;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colortext.h"
+#include "colour/palettefile.h"
 #include "core/result.h"
 #include "screenpick/pickcolourspace.h"
 
@@ -13,23 +14,28 @@ namespace app {
 enum ExitCode : int {
     ExitSuccess = 0,      // the window was closed, or the one-shot pick printed a colour
     ExitNothingPicked = 1, // the one-shot pick ended without a colour (Escape)
-    ExitUsage = 2,        // the command line was wrong
+    ExitUsage = 2,        // the command line was wrong, or --import-slots could not read its file
     ExitNoDisplay = 3,    // there is no display to show a window on
     ExitNoScreenCopy = 4, // the one-shot pick could not copy the screen
+    ExitNotWritten = 5,   // --import-slots could not store the slots, or --export-slots could not write them out
 };
 
 // What the command line asks for.
 struct Request {
-    enum class Action { Window, Pick, Help, Version };
+    enum class Action { Window, Pick, Help, Version, Contrast, ExportSlots, ImportSlots };
     Action action = Action::Window;
     OutputFormat format = OutputFormat::Hex;
+    QStringList contrastColours; // the two texts --contrast reads
+    colour::PaletteFormat paletteFormat = colour::PaletteFormat::Gpl; // of --export-slots
+    QString paletteFile; // the file --import-slots reads
     // --colour-space: which values picks return, to be remembered; unset, the remembered choice.
     std::optional<screenpick::PickedValues> colourSpace;
 };
 
 // Reads the program's arguments, its own path first. Fails with a one-line message that names
 // the offending argument: an unknown option, a stray argument, an unknown format, a format
-// without --pick.
+// without --pick, two actions (--pick, --contrast, --export-slots, --import-slots) together,
+// --contrast without its second colour.
 core::Result<Request, QString> ParseArguments(const QStringList &arguments);
 
 // The usage text listing every option, for --help; it names the program by the path it was

@@ -1,7 +1,9 @@
 #include "startup.h"
 
+#include "contrastcommand.h"
 #include "display.h"
 #include "qtoptions.h"
+#include "slotcommands.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -71,6 +73,13 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
     case Request::Action::Version:
         Print(stdout, VersionText() + u'\n');
         return ExitSuccess;
+    case Request::Action::Contrast:
+        return static_cast<ExitCode>(RunContrast(request->contrastColours.at(0).toStdString(),
+                                                 request->contrastColours.at(1).toStdString(), program.toStdString(), stdout, stderr));
+    case Request::Action::ExportSlots:
+        return static_cast<ExitCode>(RunExportSlots(request->paletteFormat, program.toStdString(), stdout, stderr));
+    case Request::Action::ImportSlots:
+        return static_cast<ExitCode>(RunImportSlots(request->paletteFile, program.toStdString(), stdout, stderr));
     case Request::Action::Window:
     case Request::Action::Pick:
         break;
