@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -54,11 +55,13 @@ core::Result<Request, QString> ReadArguments(const core::Result<QtOptions, QStri
 
 core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
 {
-    // A core application reads the arguments as Qt does and needs no display; it ends before
-    // the window application starts.
-    const QCoreApplication application(argc, argv);
-    const QString program = QCoreApplication::applicationName(); // the executable's name
-    const auto qtOptions = TakeOutQtOptions(QCoreApplication::arguments());
+    // The arguments in the local encoding, as Qt reads them on Unix; no application object is
+    // made for them, so that the window application is the only one the program starts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString program = arguments.isEmpty() ? QStringLiteral("zorbelcolorpicker") : QFileInfo(arguments[0]).fileName();
+    const auto qtOptions = TakeOutQtOptions(arguments);
     const auto request = ReadArguments(qtOptions);
     if (!request) {
         Print(stderr, program + QStringLiteral(": ") + request.error() + u'\n'
@@ -66,20 +69,28 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
         return ExitUsage;
     }
     switch (request->action) {
-    case Request::Action::Help:
+    case Request::Action::Help: {
+        // The help names the program as it was started, which Qt takes from its application.
+        const QCoreApplication application(argc, argv);
         Print(stdout, HelpText() + u'\n'
                           + Translated(QT_TRANSLATE_NOOP("Startup", "Qt's standard options (-platform, -display, -style, -reverse and the others) work too.")) + u'\n');
         return ExitSuccess;
+    }
     case Request::Action::Version:
         Print(stdout, VersionText() + u'\n');
         return ExitSuccess;
     case Request::Action::Contrast:
         return static_cast<ExitCode>(RunContrast(request->contrastColours.at(0).toStdString(),
                                                  request->contrastColours.at(1).toStdString(), program.toStdString(), stdout, stderr));
-    case Request::Action::ExportSlots:
+    case Request::Action::ExportSlots: {
+        // The slot store follows its file with Qt's event machinery: a core application, no display.
+        const QCoreApplication application(argc, argv);
         return static_cast<ExitCode>(RunExportSlots(request->paletteFormat, program.toStdString(), stdout, stderr));
-    case Request::Action::ImportSlots:
+    }
+    case Request::Action::ImportSlots: {
+        const QCoreApplication application(argc, argv);
         return static_cast<ExitCode>(RunImportSlots(request->paletteFile, program.toStdString(), stdout, stderr));
+    }
     case Request::Action::Window:
     case Request::Action::Pick:
         break;

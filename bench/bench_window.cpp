@@ -1,6 +1,7 @@
 // Times what a user waits for: the main window's start-up, a full display refresh, and a
 // rebuild of the gradient square through its temporary file. Run it with a display, or with
-// QT_QPA_PLATFORM=offscreen.
+// QT_QPA_PLATFORM=offscreen; build it in Release. The start-up of the whole program against a
+// minimal Qt window is bench_startup's.
 
 #include "mainwindow/frmcolorpicker.h"
 
@@ -36,8 +37,9 @@ int main(int argc, char *argv[])
 
     frmColorPicker window;
     window.load();
-    const double refresh = MillisecondsPerRun(200, [&window](int i) { window.ShowColors(colour::Compose(i, 255 - i, 99)); });
-    std::printf("display refresh (PC / MAC grid redrawn): %.3f ms\n", refresh);
+    const double refresh = MillisecondsPerRun(1000, [&window](int i) { window.ShowColors(colour::Compose(i % 256, 255 - i % 256, 99)); });
+    std::printf("display refresh (PC / MAC grid redrawn): %.3f ms, %.0f full refreshes per second\n", refresh,
+                1000.0 / refresh);
 
     const double square = MillisecondsPerRun(50, [&window](int i) { window.ShowGradientPalette(colour::Compose(i, 40, 200)); });
     std::printf("gradient square through its temporary file: %.3f ms\n", square);

@@ -3,6 +3,7 @@
 #include "colour/longcolor.h"
 #include "screenpick/desktopcopy.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -113,7 +114,7 @@ private:
 
     // slots.cpp
     void lbSlotMouseDown(int Index, int button, int shift);
-    static QString SlotToolTip();
+    static QString slotToolTip();
     void createSlotStore();
     void showSlots();
 
@@ -151,6 +152,8 @@ private:
     int m_widthTwips = 0;
     ScreenCapture m_screenCapture;
     std::unique_ptr<toolkit::FailureNotice> m_failures;
+    // The pick pointer, made once for every control that shows it.
+    QCursor m_pickCursor;
     state::SlotStore *m_slots = nullptr;
     screenpick::ScreenPick *m_screenPick = nullptr;
     // What the views showed when the pick began, for Escape to bring back.
@@ -172,7 +175,7 @@ private:
     std::array<toolkit::ColorLabel *, 3> lbRGB{};
     std::array<QScrollBar *, 3> scColor{};
     std::array<QRadioButton *, 3> opModify{};
-    QButtonGroup *opModifyGroup = nullptr;
+    QButtonGroup *m_opModifyGroup = nullptr;
     QPushButton *btPick = nullptr;
     QPushButton *btDialog = nullptr;
     QPushButton *btPalette = nullptr;
@@ -180,5 +183,5 @@ private:
     toolkit::PictureBox *pcMain = nullptr;
     toolkit::PictureBox *pcVertical = nullptr;
     std::array<QRadioButton *, 3> opPal{};
-    QButtonGroup *opPalGroup = nullptr;
+    QButtonGroup *m_opPalGroup = nullptr;
 };

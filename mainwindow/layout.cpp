@@ -67,6 +67,26 @@ QString Indexed(const char *name, int index)
     return QLatin1String(name) + QString::number(index);
 }
 
+// Three option buttons of one group in `parent`, named `name`0 to 2 and placed in twips, the
+// first one selected; a click calls `clicked` with the option's index. The keyboard enters the
+// group at its selected option.
+template <typename Clicked>
+QButtonGroup *OptionGroup(QWidget *parent, const char *name, const char *const (&captions)[3],
+                          const QRect (&places)[3], std::array<QRadioButton *, 3> &options, Clicked clicked)
+{
+    auto *group = new QButtonGroup(parent);
+    for (int i = 0; i < 3; ++i) {
+        auto *option = Place(new QRadioButton(frmColorPicker::tr(captions[i]), parent), Indexed(name, i),
+                             places[i].x(), places[i].y(), places[i].width(), places[i].height());
+        group->addButton(option, i);
+        QObject::connect(option, &QRadioButton::clicked, parent, [clicked, i] { clicked(i); });
+        options[i] = option;
+    }
+    options[0]->setChecked(true);
+    new toolkit::OptionGroupFocus(group);
+    return group;
+}
+
 LongColor SystemColor(QPalette::ColorRole role)
 {
     return toolkit::FromQColor(QApplication::palette().color(role));
@@ -79,6 +99,7 @@ frmColorPicker::frmColorPicker(QWidget *parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_colour(new state::ColourModel(this))
     , m_failures(std::make_unique<toolkit::FailureNotice>(this))
+    , m_pickCursor(resources::PickCursor())
 {
     connect(m_colour, &state::ColourModel::shownChanged, this, &frmColorPicker::showColour);
     setObjectName(QStringLiteral("frmColorPicker"));
@@ -138,7 +159,7 @@ void frmColorPicker::createColorDisplay()
     lbColor->move(TwipsRect(585, 45, 0, 0).topLeft());
     lbColor->setObjectName(QStringLiteral("lbColor"));
     lbColor->setBackColor(colour::Black);
-    lbColor->setCursor(resources::PickCursor());
+    lbColor->setCursor(m_pickCursor);
     connect(lbColor, &PictureBox::mousePressed, this,
             [this](int, int, QPointF position) { lbColorMouseDown(position); });
 
@@ -173,9 +194,9 @@ void frmColorPicker::createSlots()
         slot->setLineWidth(1);
         slot->setAlignment(Qt::AlignCenter);
         slot->setBackColor(SystemColor(QPalette::Base));
-        slot->setCursor(resources::PickCursor());
+        slot->setCursor(m_pickCursor);
         if (i == 0)
-            slot->setToolTip(SlotToolTip());
+            slot->setToolTip(slotToolTip());
         connect(slot, &ColorLabel::mousePressed, this,
                 [this, i](int button, int shift) { lbSlotMouseDown(i, button, shift); });
         lbSlot[i] = slot;
@@ -245,17 +266,9 @@ void frmColorPicker::createSliderFrame()
         scColor[i] = slider;
     }
 
-    opModifyGroup = new QButtonGroup(this);
     const char *const depths[] = {QT_TR_NOOP("24-bit color"), QT_TR_NOOP("16-bit color"), QT_TR_NOOP("Web safe color")};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(tr(depths[i]), Frame1), Indexed("opModify", i), 90,
-                             1620 + 225 * i, 1995, 240);
-        opModifyGroup->addButton(option, i);
-        connect(option, &QRadioButton::clicked, this, [this, i] { opModifyClick(i); });
-        opModify[i] = option;
-    }
-    opModify[0]->setChecked(true);
-    new toolkit::OptionGroupFocus(opModifyGroup);
+    const QRect places[] = {{90, 1620, 1995, 240}, {90, 1845, 1995, 240}, {90, 2070, 1995, 240}};
+    m_opModifyGroup = OptionGroup(Frame1, "opModify", depths, places, opModify, [this](int i) { opModifyClick(i); });
 }
 
 void frmColorPicker::createButtons()
@@ -276,7 +289,7 @@ void frmColorPicker::createPalettePanel()
     pcMain->move(TwipsRect(4635, 45, 0, 0).topLeft());
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->setToolTip(tr(GradientToolTip));
-    pcMain->setCursor(resources::PickCursor());
+    pcMain->setCursor(m_pickCursor);
     connect(pcMain, &PictureBox::mousePressed, this, &frmColorPicker::pcMainMouseDown);
     connect(pcMain, &PictureBox::mouseMoved, this, [this](int, int, QPointF position) { pcMainMouseMove(position); });
     connect(pcMain, &PictureBox::mouseReleased, this, [this] { pcMainMouseUp(); });
@@ -286,23 +299,13 @@ void frmColorPicker::createPalettePanel()
     pcVertical->setObjectName(QStringLiteral("pcVertical"));
     pcVertical->setPicture(resources::HueBarImage());
     pcVertical->setToolTip(tr(GradientToolTip));
-    pcVertical->setCursor(resources::PickCursor());
+    pcVertical->setCursor(m_pickCursor);
     connect(pcVertical, &PictureBox::mouseReleased, this,
             [this](int, int shift, QPointF position) { pcVerticalMouseUp(shift, position); });
 
-    opPalGroup = new QButtonGroup(this);
     const char *const captions[] = {QT_TR_NOOP("Gradient"), QT_TR_NOOP("PC / MAC"), QT_TR_NOOP("IExplorer 4+")};
-    const int lefts[] = {4680, 5850, 7020};
-    const int widths[] = {1050, 1095, 1185};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = Place(new QRadioButton(tr(captions[i]), this), Indexed("opPal", i), lefts[i], 4185,
-                             widths[i], 195);
-        opPalGroup->addButton(option, i);
-        connect(option, &QRadioButton::clicked, this, [this, i] { opPalClick(i); });
-        opPal[i] = option;
-    }
-    opPal[0]->setChecked(true);
-    new toolkit::OptionGroupFocus(opPalGroup);
+    const QRect places[] = {{4680, 4185, 1050, 195}, {5850, 4185, 1095, 195}, {7020, 4185, 1185, 195}};
+    m_opPalGroup = OptionGroup(this, "opPal", captions, places, opPal, [this](int i) { opPalClick(i); });
 }
 
 // Keyboard focus follows the designed tab indexes.

@@ -2,7 +2,6 @@
 
 #include "frmcolorpicker.h"
 
-#include "resources/pictures.h"
 #include "screenpick/monitorprofiles.h"
 #include "screenpick/pickcolourspace.h"
 #include "screenpick/screenpick.h"
@@ -25,7 +24,7 @@ screenpick::ScreenPick &frmColorPicker::screenPick()
 {
     if (!m_screenPick) {
         m_screenPick = new screenpick::ScreenPick(this);
-        m_screenPick->setPointer(resources::PickCursor());
+        m_screenPick->setPointer(m_pickCursor);
         connect(m_screenPick, &screenpick::ScreenPick::hovered, this, &frmColorPicker::ShowColors);
         connect(m_screenPick, &screenpick::ScreenPick::picked, this, &frmColorPicker::endPick);
         connect(m_screenPick, &screenpick::ScreenPick::cancelled, this, &frmColorPicker::cancelPick);

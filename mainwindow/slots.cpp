@@ -14,7 +14,7 @@
 
 using colour::LongColor;
 
-QString frmColorPicker::SlotToolTip()
+QString frmColorPicker::slotToolTip()
 {
     return tr("Right-click to remember, left-click to retrieve");
 }
@@ -33,7 +33,7 @@ void frmColorPicker::GetSlots()
 {
     for (toolkit::ColorLabel *slot : lbSlot) {
         slot->setText(QStringLiteral(" "));
-        slot->setToolTip(SlotToolTip());
+        slot->setToolTip(slotToolTip());
     }
     m_slots->load();
     showSlots();

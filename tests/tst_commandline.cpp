@@ -358,6 +358,7 @@ void TestCommandLine::programAnswersWithoutDisplay_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output");
     QTest::newRow("--help") << QStringList{"--help"} << "--format <format>";
+    QTest::newRow("--help names the program") << QStringList{"--help"} << "Usage: " PICKER_PROGRAM " [options]\n";
     QTest::newRow("-h") << QStringList{"-h"} << "--pick";
     QTest::newRow("--version") << QStringList{"--version"} << "Zorbel Color Picker 1.0.0\n";
     QTest::newRow("-v") << QStringList{"-v"} << "Zorbel Color Picker 1.0.0\n";

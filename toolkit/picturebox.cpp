@@ -148,8 +148,9 @@ void PictureBox::fillRect(QPointF corner, QPointF oppositeCorner, colour::LongCo
     if (!area || !paintsWith(color))
         return;
     const QRect visible = area->intersected(m_image.rect());
+    uchar *const bits = m_image.bits();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(bits + y * m_image.bytesPerLine());
         if (m_drawMode == DrawMode::Invert) {
             for (int x = visible.left(); x <= visible.right(); ++x)
                 line[x] ^= 0x00FFFFFF;
@@ -165,17 +166,28 @@ void PictureBox::drawRectOutline(QPointF corner, QPointF oppositeCorner, colour:
     const std::optional<QRect> area = pixelRect(corner, oppositeCorner);
     if (!area || !paintsWith(color))
         return;
-    // Every pixel of the outline once, also for a rectangle one pixel wide or high.
+    // Every pixel of the outline once, also for a rectangle one pixel wide or high, straight
+    // into the image: the grids draw hundreds of cells per refresh.
     const QRect r = *area;
+    uchar *const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    const QRgb rgb = ToRgb(color);
+    const bool invert = m_drawMode == DrawMode::Invert;
+    const auto set = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+            return;
+        QRgb &pixel = reinterpret_cast<QRgb *>(bits + y * stride)[x];
+        pixel = invert ? pixel ^ 0x00FFFFFF : rgb;
+    };
     for (int x = r.left(); x <= r.right(); ++x) {
-        plot(x, r.top(), color);
+        set(x, r.top());
         if (r.bottom() != r.top())
-            plot(x, r.bottom(), color);
+            set(x, r.bottom());
     }
     for (int y = r.top() + 1; y < r.bottom(); ++y) {
-        plot(r.left(), y, color);
+        set(r.left(), y);
         if (r.right() != r.left())
-            plot(r.right(), y, color);
+            set(r.right(), y);
     }
     update();
 }
