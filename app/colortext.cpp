@@ -1,18 +1,14 @@
 #include "colortext.h"
 
+#include "colour/formtemplate.h"
+
 namespace app {
 
-std::string PrintedColor(colour::LongColor color, OutputFormat format)
+std::string PrintedColor(colour::LongColor color, const OutputFormat &format)
 {
-    switch (format) {
-    case OutputFormat::Rgb:
-        return colour::RgbText(color);
-    case OutputFormat::Decimal:
-        return colour::DecimalText(color);
-    case OutputFormat::Hex:
-        break;
-    }
-    return colour::HexText(color);
+    if (format.templateText)
+        return colour::ExpandTemplate(*format.templateText, color).valueOr(std::string());
+    return colour::WriteForm(format.form, color);
 }
 
 } // namespace app

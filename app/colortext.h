@@ -1,33 +1,22 @@
 #pragma once
 
+#include "colour/colourforms.h"
 #include "colour/longcolor.h"
 
-#include <array>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace app {
 
-// How the one-shot pick prints the colour it picked.
-enum class OutputFormat {
-    Hex,     // "#FF8000", upper case
-    Rgb,     // "255,128,0"
-    Decimal, // "33023", the value the main window's decimal field shows
+// How --pick and --convert print a colour: in one of the named forms, or by a template.
+struct OutputFormat {
+    colour::Form form = colour::Form::Hex;
+    std::optional<std::string> templateText; // --template; expands without failing (checked when read)
+
+    bool operator==(const OutputFormat &) const = default;
 };
 
-struct OutputFormatName {
-    OutputFormat format;
-    std::string_view name;
-};
-
-// The names the command line accepts for the formats, the default first.
-inline constexpr std::array<OutputFormatName, 3> OutputFormatNames{{
-    {OutputFormat::Hex, "hex"},
-    {OutputFormat::Rgb, "rgb"},
-    {OutputFormat::Decimal, "decimal"},
-}};
-
-// The colour 0 to 16777215 in the given form, without a line end.
-std::string PrintedColor(colour::LongColor color, OutputFormat format);
+// The colour 0 to 16777215 as the format prints it, without a line end.
+std::string PrintedColor(colour::LongColor color, const OutputFormat &format);
 
 } // namespace app

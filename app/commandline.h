@@ -12,9 +12,11 @@ namespace app {
 
 // The exit codes of the program, as the manual page lists them.
 enum ExitCode : int {
-    ExitSuccess = 0,      // the window was closed, or the one-shot pick printed a colour
+    ExitSuccess = 0,      // the window was closed, the one-shot pick or --convert printed a colour, or a
+                          // command without a window did its work
     ExitNothingPicked = 1, // the one-shot pick ended without a colour (Escape)
-    ExitUsage = 2,        // the command line was wrong, or --import-slots could not read its file
+    ExitUsage = 2,        // the command line was wrong, --convert or --contrast was given no colour, or
+                          // --import-slots could not read its file
     ExitNoDisplay = 3,    // there is no display to show a window on
     ExitNoScreenCopy = 4, // the one-shot pick could not copy the screen
     ExitNotWritten = 5,   // --import-slots could not store the slots, or --export-slots could not write them out
@@ -22,9 +24,10 @@ enum ExitCode : int {
 
 // What the command line asks for.
 struct Request {
-    enum class Action { Window, Pick, Help, Version, Contrast, ExportSlots, ImportSlots };
+    enum class Action { Window, Pick, Help, Version, Convert, ListFormats, Contrast, ExportSlots, ImportSlots };
     Action action = Action::Window;
-    OutputFormat format = OutputFormat::Hex;
+    OutputFormat format;
+    QString colour; // the text --convert reads
     QStringList contrastColours; // the two texts --contrast reads
     colour::PaletteFormat paletteFormat = colour::PaletteFormat::Gpl; // of --export-slots
     QString paletteFile; // the file --import-slots reads
@@ -33,9 +36,10 @@ struct Request {
 };
 
 // Reads the program's arguments, its own path first. Fails with a one-line message that names
-// the offending argument: an unknown option, a stray argument, an unknown format, a format
-// without --pick, two actions (--pick, --contrast, --export-slots, --import-slots) together,
-// --contrast without its second colour.
+// the offending argument: an unknown option, a stray argument, an unknown format (listing the
+// names), a template with an unknown placeholder, --format or --template without --pick or
+// --convert, both of them, two actions (--pick, --convert, --contrast, --export-slots,
+// --import-slots) together, --contrast without its second colour.
 core::Result<Request, QString> ParseArguments(const QStringList &arguments);
 
 // The usage text listing every option, for --help; it names the program by the path it was

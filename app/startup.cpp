@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "contrastcommand.h"
+#include "convert.h"
 #include "display.h"
 #include "qtoptions.h"
 #include "slotcommands.h"
@@ -79,6 +80,11 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
     case Request::Action::Version:
         Print(stdout, VersionText() + u'\n');
         return ExitSuccess;
+    case Request::Action::ListFormats:
+        Print(stdout, QString::fromStdString(FormatList()));
+        return ExitSuccess;
+    case Request::Action::Convert:
+        return static_cast<ExitCode>(RunConvert(request->colour.toStdString(), request->format, program.toStdString(), stdout, stderr));
     case Request::Action::Contrast:
         return static_cast<ExitCode>(RunContrast(request->contrastColours.at(0).toStdString(),
                                                  request->contrastColours.at(1).toStdString(), program.toStdString(), stdout, stderr));

@@ -1,6 +1,7 @@
 // The command line: parsing and the printed colour forms in the program's own code, then the
-// built program run without a display for help, version, wrong command lines, the missing
-// display, the contrast of two colours and the memory slots written out and read in.
+// built program run without a display for help, version, the list of formats, conversions,
+// wrong command lines, the missing display, the contrast of two colours and the memory slots
+// written out and read in.
 
 #include "app/colortext.h"
 #include "app/commandline.h"
@@ -31,6 +32,16 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(Slots)
 
 namespace {
+
+OutputFormat In(colour::Form form)
+{
+    return {form, std::nullopt};
+}
+
+OutputFormat ByTemplate(const char *text)
+{
+    return {colour::Form::Hex, std::string(text)};
+}
 
 // The environment of a process started from a console without any display.
 QProcessEnvironment WithoutDisplay()
@@ -169,6 +180,9 @@ private slots:
     void programAnswersWithoutDisplay();
     void programRejectsWithoutWindow_data();
     void programRejectsWithoutWindow();
+    void programConverts_data();
+    void programConverts();
+    void programListsFormats();
 
     void init();
     void parsesCommandsWithoutWindow_data();
@@ -198,16 +212,22 @@ void TestCommandLine::parses_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Action>("action");
     QTest::addColumn<OutputFormat>("format");
-    QTest::newRow("nothing") << QStringList{} << Action::Window << OutputFormat::Hex;
-    QTest::newRow("--help") << QStringList{"--help"} << Action::Help << OutputFormat::Hex;
-    QTest::newRow("-h") << QStringList{"-h"} << Action::Help << OutputFormat::Hex;
-    QTest::newRow("--version") << QStringList{"--version"} << Action::Version << OutputFormat::Hex;
-    QTest::newRow("-v") << QStringList{"-v"} << Action::Version << OutputFormat::Hex;
-    QTest::newRow("help wins over pick") << QStringList{"--pick", "-h"} << Action::Help << OutputFormat::Hex;
-    QTest::newRow("--pick") << QStringList{"--pick"} << Action::Pick << OutputFormat::Hex;
-    QTest::newRow("hex") << QStringList{"--pick", "--format", "hex"} << Action::Pick << OutputFormat::Hex;
-    QTest::newRow("rgb") << QStringList{"--pick", "--format=rgb"} << Action::Pick << OutputFormat::Rgb;
-    QTest::newRow("decimal first") << QStringList{"--format", "decimal", "--pick"} << Action::Pick << OutputFormat::Decimal;
+    QTest::newRow("nothing") << QStringList{} << Action::Window << In(colour::Form::Hex);
+    QTest::newRow("--help") << QStringList{"--help"} << Action::Help << In(colour::Form::Hex);
+    QTest::newRow("-h") << QStringList{"-h"} << Action::Help << In(colour::Form::Hex);
+    QTest::newRow("--version") << QStringList{"--version"} << Action::Version << In(colour::Form::Hex);
+    QTest::newRow("-v") << QStringList{"-v"} << Action::Version << In(colour::Form::Hex);
+    QTest::newRow("help wins over pick") << QStringList{"--pick", "-h"} << Action::Help << In(colour::Form::Hex);
+    QTest::newRow("--pick") << QStringList{"--pick"} << Action::Pick << In(colour::Form::Hex);
+    QTest::newRow("hex") << QStringList{"--pick", "--format", "hex"} << Action::Pick << In(colour::Form::Hex);
+    QTest::newRow("rgb") << QStringList{"--pick", "--format=rgb"} << Action::Pick << In(colour::Form::Rgb);
+    QTest::newRow("decimal first") << QStringList{"--format", "decimal", "--pick"} << Action::Pick << In(colour::Form::Decimal);
+    QTest::newRow("pick in oklch") << QStringList{"--pick", "--format", "oklch"} << Action::Pick << In(colour::Form::Oklch);
+    QTest::newRow("pick by template") << QStringList{"--pick", "--template", "{r} {g}"} << Action::Pick << ByTemplate("{r} {g}");
+    QTest::newRow("convert") << QStringList{"--convert", "red"} << Action::Convert << In(colour::Form::Hex);
+    QTest::newRow("convert to c-hex") << QStringList{"--format=c-hex", "--convert=red"} << Action::Convert << In(colour::Form::CHex);
+    QTest::newRow("convert by template") << QStringList{"--convert", "red", "--template", "{{{css-hex}}}"} << Action::Convert << ByTemplate("{{{css-hex}}}");
+    QTest::newRow("list formats") << QStringList{"--list-formats"} << Action::ListFormats << In(colour::Form::Hex);
 }
 
 void TestCommandLine::parses()
@@ -218,7 +238,7 @@ void TestCommandLine::parses()
     const auto request = app::ParseArguments(QStringList{"zorbelcolorpicker"} + arguments);
     QVERIFY2(request, qPrintable(request ? QString() : request.error()));
     QCOMPARE(request->action, action);
-    QCOMPARE(request->format, format);
+    QVERIFY(request->format == format);
 }
 
 void TestCommandLine::rejects_data()
@@ -233,13 +253,19 @@ void TestCommandLine::rejects_data()
     QTest::newRow("unknown format") << QStringList{"--pick", "--format", "cmyk"} << "cmyk";
     QTest::newRow("format in capitals") << QStringList{"--pick", "--format", "HEX"} << "HEX";
     QTest::newRow("format without value") << QStringList{"--pick", "--format"} << "format";
-    QTest::newRow("format without pick") << QStringList{"--format", "rgb"} << "--pick";
+    QTest::newRow("format without pick") << QStringList{"--format", "rgb"} << "needs '--pick' or '--convert'";
+    QTest::newRow("unknown format lists the names") << QStringList{"--convert", "red", "--format", "hsv"} << "hex, rgb, decimal, css-hex, css-rgb, css-rgb-legacy, css-hsl, css-hwb, oklab, oklch, c-hex";
+    QTest::newRow("template without pick") << QStringList{"--template", "{hex}"} << "'--template' needs";
+    QTest::newRow("unknown placeholder") << QStringList{"--pick", "--template", "{hsv}"} << "unknown placeholder {hsv}";
+    QTest::newRow("format and template") << QStringList{"--pick", "--format", "hex", "--template", "{hex}"} << "not both";
+    QTest::newRow("pick and convert") << QStringList{"--pick", "--convert", "red"} << "not both";
+    QTest::newRow("convert without colour") << QStringList{"--convert"} << "convert";
     QTest::newRow("value on a flag") << QStringList{"--pick=yes"} << "pick";
     QTest::newRow("unknown colour space") << QStringList{"--colour-space", "adobe"} << "adobe";
     QTest::newRow("colour space in capitals") << QStringList{"--pick", "--colour-space=SRGB"} << "SRGB";
     QTest::newRow("colour space without value") << QStringList{"--colour-space"} << "colour-space";
-    QTest::newRow("two actions") << QStringList{"--pick", "--export-slots", "gpl"} << "'--pick' and '--export-slots'";
-    QTest::newRow("export and import") << QStringList{"--import-slots", "a.gpl", "--export-slots", "ase"} << "'--export-slots' and '--import-slots'";
+    QTest::newRow("two actions") << QStringList{"--pick", "--export-slots", "gpl"} << "'--pick' or '--export-slots', not both";
+    QTest::newRow("export and import") << QStringList{"--import-slots", "a.gpl", "--export-slots", "ase"} << "'--export-slots' or '--import-slots'";
     QTest::newRow("contrast with one colour") << QStringList{"--contrast", "#fff"} << "two colours";
     QTest::newRow("contrast with three colours") << QStringList{"--contrast", "#fff", "#000", "red"} << "'red'";
     QTest::newRow("contrast without colours") << QStringList{"--contrast"} << "contrast";
@@ -248,6 +274,7 @@ void TestCommandLine::rejects_data()
     QTest::newRow("export without format") << QStringList{"--export-slots"} << "export-slots";
     QTest::newRow("import without file") << QStringList{"--import-slots"} << "import-slots";
     QTest::newRow("import twice") << QStringList{"--import-slots", "a.gpl", "--import-slots", "b.gpl"} << "more than once";
+    QTest::newRow("convert and contrast") << QStringList{"--convert", "red", "--contrast", "#fff", "#000"} << "'--convert' or '--contrast'";
     QTest::newRow("colour space with contrast") << QStringList{"--colour-space", "srgb", "--contrast", "#fff", "#000"} << "'--colour-space'";
     QTest::newRow("format with export") << QStringList{"--export-slots", "gpl", "--format", "rgb"} << "--pick";
 }
@@ -294,7 +321,8 @@ void TestCommandLine::helpListsEveryOption()
 {
     const QString help = app::HelpText();
     for (const char *option : {"-h, --help", "-v, --version", "--pick", "--format <format>", "hex", "rgb", "decimal",
-                               "--colour-space <space>", "device", "srgb", "--contrast <colour> <colour>",
+                               "--colour-space <space>", "device", "srgb", "--convert <colour>", "--template <text>",
+                               "--list-formats", "css-rgb-legacy", "oklch", "c-hex", "--contrast <colour> <colour>",
                                "--export-slots <format>", "gpl", "ase", "css", "--import-slots <file>"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(!help.contains("--help-all")); // Qt's options are not accepted, so not listed
@@ -308,13 +336,15 @@ void TestCommandLine::printedColor_data()
     QTest::addColumn<QString>("printed");
     const int orange = colour::Compose(255, 128, 0);
     const int dark = colour::Compose(10, 11, 12);
-    QTest::newRow("hex") << orange << OutputFormat::Hex << "#FF8000";
-    QTest::newRow("hex padded, upper case") << colour::Compose(10, 171, 12) << OutputFormat::Hex << "#0AAB0C";
-    QTest::newRow("rgb") << orange << OutputFormat::Rgb << "255,128,0";
-    QTest::newRow("decimal") << orange << OutputFormat::Decimal << "33023";
-    QTest::newRow("decimal, blue weighs most") << dark << OutputFormat::Decimal << "789258";
-    QTest::newRow("black rgb") << 0 << OutputFormat::Rgb << "0,0,0";
-    QTest::newRow("white decimal") << colour::White << OutputFormat::Decimal << "16777215";
+    QTest::newRow("hex") << orange << In(colour::Form::Hex) << "#FF8000";
+    QTest::newRow("hex padded, upper case") << colour::Compose(10, 171, 12) << In(colour::Form::Hex) << "#0AAB0C";
+    QTest::newRow("rgb") << orange << In(colour::Form::Rgb) << "255,128,0";
+    QTest::newRow("decimal") << orange << In(colour::Form::Decimal) << "33023";
+    QTest::newRow("decimal, blue weighs most") << dark << In(colour::Form::Decimal) << "789258";
+    QTest::newRow("black rgb") << 0 << In(colour::Form::Rgb) << "0,0,0";
+    QTest::newRow("white decimal") << colour::White << In(colour::Form::Decimal) << "16777215";
+    QTest::newRow("css-hsl") << orange << In(colour::Form::CssHsl) << "hsl(30 100% 50%)";
+    QTest::newRow("template") << orange << ByTemplate("{r};{g};{b} {css-hex}") << "255;128;0 #ff8000";
 }
 
 void TestCommandLine::printedColor()
@@ -400,7 +430,66 @@ void TestCommandLine::programRejectsWithoutWindow()
         QCOMPARE(run.errors.count('\n'), 1); // one line, not Qt's abort message
 }
 
-// Every test below starts without a settings file.
+void TestCommandLine::programConverts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errors"); // what stderr must contain; empty for nothing at all
+    const int ok = app::ExitSuccess;
+    const int usage = app::ExitUsage;
+    QTest::newRow("hex by default") << QStringList{"--convert", "rgb(51 102 153)"} << ok << "#336699\n" << "";
+    QTest::newRow("to css-hsl") << QStringList{"--convert", "#336699", "--format", "css-hsl"} << ok << "hsl(210 50% 40%)\n" << "";
+    QTest::newRow("from oklch to R,G,B") << QStringList{"--convert", "oklch(49.931% 0.099 250.433)", "--format", "rgb"} << ok << "51,102,153\n" << "";
+    QTest::newRow("decimal in") << QStringList{"--convert", "10053171", "--format", "css-rgb-legacy"} << ok << "rgb(51, 102, 153)\n" << "";
+    QTest::newRow("named") << QStringList{"--convert", "RebeccaPurple", "--format", "c-hex"} << ok << "0x663399\n" << "";
+    QTest::newRow("template") << QStringList{"--convert", "#336699", "--template", "{r} {g} {b} {{x}}"} << ok << "51 102 153 {x}\n" << "";
+    QTest::newRow("alpha dropped with a note") << QStringList{"--convert", "rgb(51 102 153 / 0.5)"} << ok << "#336699\n"
+                                               << "zorbelcolorpicker: note: alpha 0.5 dropped";
+    QTest::newRow("gamut mapped with a note") << QStringList{"--convert", "color(display-p3 0 1 0)", "--format", "css-hex"} << ok
+                                              << "#00fb29\n" << "gamut mapping";
+    QTest::newRow("bare hex") << QStringList{"--convert", "3366cc"} << usage << "" << "did you mean '#3366cc'?";
+    QTest::newRow("no colour") << QStringList{"--convert", "bogus"} << usage << "" << "'bogus' is no CSS colour name";
+    QTest::newRow("no colour over two lines") << QStringList{"--convert", "bo\ngus"} << usage << "" << "'bo gus' is not a colour";
+    QTest::newRow("unknown format") << QStringList{"--convert", "red", "--format", "hsv"} << usage << "" << "css-hwb";
+    QTest::newRow("unknown placeholder") << QStringList{"--convert", "red", "--template", "{nope}"} << usage << "" << "{nope}";
+}
+
+// --convert needs no display: the program runs without one.
+void TestCommandLine::programConverts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+    const Run run = RunProgram(arguments, WithoutDisplay());
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.output, output);
+    if (errors.isEmpty()) {
+        QCOMPARE(run.errors, QString());
+        return;
+    }
+    QVERIFY2(run.errors.startsWith("zorbelcolorpicker: "), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains(errors), qPrintable(run.errors));
+    // A conversion says everything in one line; a wrong command line adds the hint to --help.
+    const bool wrongCommandLine = run.errors.contains(QStringLiteral("--help' for the options"));
+    QCOMPARE(run.errors.count('\n'), wrongCommandLine ? 2 : 1);
+}
+
+void TestCommandLine::programListsFormats()
+{
+    const Run run = RunProgram({"--list-formats"}, WithoutDisplay());
+    QCOMPARE(run.exitCode, int(app::ExitSuccess));
+    QCOMPARE(run.errors, QString());
+    const QStringList lines = run.output.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.first(), QStringLiteral("hex             #336699"));
+    QVERIFY(lines.contains(QStringLiteral("css-rgb-legacy  rgb(51, 102, 153)")));
+    QVERIFY(lines.contains(QStringLiteral("oklch           oklch(49.931% 0.099 250.433)")));
+    QCOMPARE(lines.last(), QStringLiteral("c-hex           0x336699"));
+}
+
+// Every test starts without a settings file.
 void TestCommandLine::init()
 {
     QDir(m_environment.settingsFolder()).removeRecursively();
