@@ -7,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -31,14 +33,25 @@ struct Options {
     QCommandLineOption format{QStringList{QStringLiteral("format")},
                               Translated(QT_TRANSLATE_NOOP("CommandLine", "How --pick and --convert print the colour: hex (#RRGGBB, the default), rgb (R,G,B), decimal, css-hex, css-rgb, css-rgb-legacy, css-hsl, css-hwb, oklab, oklch or c-hex (0xrrggbb). See --list-formats.")),
                               QStringLiteral("format"), QStringLiteral("hex")};
-    QCommandLineOption colourSpace{QStringList{QStringLiteral("colour-space")},
-                                   Translated(QT_TRANSLATE_NOOP("CommandLine", "Which values picks return, from now on: device (as on screen, the default) or srgb (converted through the monitor's colour profile).")),
-                                   QStringLiteral("space")};
     QCommandLineOption templateText{QStringList{QStringLiteral("template")},
                                     Translated(QT_TRANSLATE_NOOP("CommandLine", "Print the colour of --pick or --convert by a template instead: {name} becomes the colour in the form of that name, {r} {g} {b} its channels 0 to 255, {{ and }} braces.")),
                                     QStringLiteral("text")};
     QCommandLineOption listFormats{QStringList{QStringLiteral("list-formats")},
                                    Translated(QT_TRANSLATE_NOOP("CommandLine", "List the format names, each with #336699 in that form, and exit."))};
+    QCommandLineOption colourSpace{QStringList{QStringLiteral("colour-space")},
+                                   Translated(QT_TRANSLATE_NOOP("CommandLine", "Which values picks return, from now on: device (as on screen, the default) or srgb (converted through the monitor's colour profile).")),
+                                   QStringLiteral("space")};
+    // Takes two colours: the first as its value, the second as the one argument after it. The
+    // value's name shows both in the help.
+    QCommandLineOption contrast{QStringList{QStringLiteral("contrast")},
+                                Translated(QT_TRANSLATE_NOOP("CommandLine", "Print the WCAG 2.2 contrast ratio of two colours, rounded down (4.47:1), then whether it passes AA and AAA for normal text, AA and AAA for large text and 3:1 for graphics, and exit. A colour may be in any form --convert reads.")),
+                                QStringLiteral("colour> <colour")};
+    QCommandLineOption exportSlots{QStringList{QStringLiteral("export-slots")},
+                                   Translated(QT_TRANSLATE_NOOP("CommandLine", "Write the eleven memory slots on standard output as a GIMP palette (gpl), an Adobe swatch exchange file (ase) or CSS custom properties (css), and exit.")),
+                                   QStringLiteral("format")};
+    QCommandLineOption importSlots{QStringList{QStringLiteral("import-slots")},
+                                   Translated(QT_TRANSLATE_NOOP("CommandLine", "Store the first colours of a GIMP palette or an Adobe swatch exchange file (told apart by their content) in memory slots 1, 2, ... without asking, print how many, and exit. Running windows show the new slots. A file that cannot be read changes nothing and exits with status 2.")),
+                                   QStringLiteral("file")};
     QCommandLineOption aperture{QStringList{QStringLiteral("aperture")},
                                 Translated(QT_TRANSLATE_NOOP("CommandLine", "Pick the mean colour of a square of 1, 3, 5 or 7 pixels a side round the pointer, in this run; the keys 1, 3, 5 and 7 change it while picking.")),
                                 QStringLiteral("pixels")};
@@ -52,10 +65,50 @@ void SetUp(QCommandLineParser &parser, const Options &options)
     parser.addOption(options.pick);
     parser.addOption(options.convert);
     parser.addOption(options.format);
-    parser.addOption(options.colourSpace);
     parser.addOption(options.templateText);
     parser.addOption(options.listFormats);
+    parser.addOption(options.colourSpace);
+    parser.addOption(options.contrast);
+    parser.addOption(options.exportSlots);
+    parser.addOption(options.importSlots);
     parser.addOption(options.aperture);
+}
+
+QString Quoted(const QCommandLineOption &option)
+{
+    return QStringLiteral("'--") + option.names().constLast() + u'\'';
+}
+
+// The action the options ask for; two of them together are refused. Help, version and the list
+// of formats win over any of them.
+core::Result<Request::Action, QString> ActionOf(const QCommandLineParser &parser, const Options &options)
+{
+    if (parser.isSet(options.help))
+        return Request::Action::Help;
+    if (parser.isSet(options.version))
+        return Request::Action::Version;
+    if (parser.isSet(options.listFormats))
+        return Request::Action::ListFormats;
+    const std::pair<const QCommandLineOption *, Request::Action> actions[] = {
+        {&options.pick, Request::Action::Pick},
+        {&options.convert, Request::Action::Convert},
+        {&options.contrast, Request::Action::Contrast},
+        {&options.exportSlots, Request::Action::ExportSlots},
+        {&options.importSlots, Request::Action::ImportSlots},
+    };
+    const QCommandLineOption *chosenOption = nullptr;
+    Request::Action chosen = Request::Action::Window;
+    for (const auto &[option, action] : actions) {
+        if (!parser.isSet(*option))
+            continue;
+        if (chosenOption)
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "Give either %1 or %2, not both.")).arg(Quoted(*chosenOption), Quoted(*option));
+        chosenOption = option;
+        chosen = action;
+    }
+    if (chosenOption && parser.values(*chosenOption).size() > 1)
+        return Translated(QT_TRANSLATE_NOOP("CommandLine", "The option %1 is given more than once.")).arg(Quoted(*chosenOption));
+    return chosen;
 }
 
 QString FormatNameList()
@@ -109,22 +162,28 @@ core::Result<Request, QString> ParseArguments(const QStringList &arguments)
     SetUp(parser, options);
     if (!parser.parse(arguments))
         return parser.errorText();
-    if (!parser.positionalArguments().isEmpty())
-        return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unexpected argument '%1': the program opens no files.")).arg(parser.positionalArguments().constFirst());
-
+    const auto action = ActionOf(parser, options);
+    if (!action)
+        return action.error();
     Request request;
-    if (parser.isSet(options.help))
-        request.action = Request::Action::Help;
-    else if (parser.isSet(options.version))
-        request.action = Request::Action::Version;
-    else if (parser.isSet(options.listFormats))
-        request.action = Request::Action::ListFormats;
-    else if (parser.isSet(options.pick) && parser.isSet(options.convert))
-        return Translated(QT_TRANSLATE_NOOP("CommandLine", "Give either '--pick' or '--convert', not both."));
-    else if (parser.isSet(options.pick))
-        request.action = Request::Action::Pick;
-    else if (parser.isSet(options.convert))
-        request.action = Request::Action::Convert;
+    request.action = *action;
+
+    // Only --contrast takes an argument of its own: its second colour.
+    QStringList positional = parser.positionalArguments();
+    if (parser.isSet(options.contrast)) {
+        if (positional.isEmpty())
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "The option '--contrast' needs two colours."));
+        request.contrastColours = {parser.value(options.contrast), positional.takeFirst()};
+    }
+    if (!positional.isEmpty())
+        return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unexpected argument '%1': the program opens no files.")).arg(positional.constFirst());
+    if (parser.isSet(options.exportSlots)) {
+        const auto format = colour::PaletteFormatNamed(parser.value(options.exportSlots).toStdString());
+        if (!format)
+            return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown palette format '%1': use gpl, ase or css.")).arg(parser.value(options.exportSlots));
+        request.paletteFormat = *format;
+    }
+    request.paletteFile = parser.value(options.importSlots);
 
     const auto format = OutputFormatOf(parser, options);
     if (!format)
@@ -135,6 +194,10 @@ core::Result<Request, QString> ParseArguments(const QStringList &arguments)
         request.colourSpace = screenpick::PickedValuesNamed(parser.value(options.colourSpace));
         if (!request.colourSpace)
             return Translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown colour space '%1': use device or srgb.")).arg(parser.value(options.colourSpace));
+        // These end before any pick or window that the choice is for.
+        for (const QCommandLineOption *option : {&options.convert, &options.contrast, &options.exportSlots, &options.importSlots})
+            if (parser.isSet(*option))
+                return Translated(QT_TRANSLATE_NOOP("CommandLine", "The option '--colour-space' cannot be given with %1.")).arg(Quoted(*option));
     }
     if (parser.isSet(options.aperture)) {
         const QString side = parser.value(options.aperture);

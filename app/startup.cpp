@@ -1,8 +1,10 @@
 #include "startup.h"
 
+#include "contrastcommand.h"
 #include "convert.h"
 #include "display.h"
 #include "qtoptions.h"
+#include "slotcommands.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -162,6 +164,13 @@ core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
             : ExitNoOutput;
     case Request::Action::Convert:
         return static_cast<ExitCode>(RunConvert(request->colour.toStdString(), request->format, program.toStdString(), stdout, stderr));
+    case Request::Action::Contrast:
+        return static_cast<ExitCode>(RunContrast(request->contrastColours.at(0).toStdString(),
+                                                 request->contrastColours.at(1).toStdString(), program.toStdString(), stdout, stderr));
+    case Request::Action::ExportSlots:
+        return static_cast<ExitCode>(RunExportSlots(request->paletteFormat, program.toStdString(), stdout, stderr));
+    case Request::Action::ImportSlots:
+        return static_cast<ExitCode>(RunImportSlots(request->paletteFile, program.toStdString(), stdout, stderr));
     case Request::Action::Window:
     case Request::Action::Pick:
         break;

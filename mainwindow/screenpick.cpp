@@ -2,7 +2,6 @@
 
 #include "frmcolorpicker.h"
 
-#include "resources/pictures.h"
 #include "screenpick/monitorprofiles.h"
 #include "screenpick/pickcolourspace.h"
 #include "screenpick/screenpick.h"

@@ -213,7 +213,9 @@ void TestPackaging::manualPageFormats()
     QVERIFY(man.output.contains("Zorbel Color Picker " PICKER_VERSION));
     for (const char *text : {"-h, --help", "-v, --version", "--pick", "--format format", "hex", "rgb", "decimal",
                              "--colour-space space", "device", "srgb",
-                             "--convert colour", "--template text", "--list-formats", "css-rgb-legacy", "oklch", "--aperture pixels",
+                             "--convert colour", "--template text", "--list-formats", "css-rgb-legacy", "oklch",
+                             "--contrast colour colour", "AA normal text: fail", "graphics 3:1: pass",
+                             "--export-slots format", "--import-slots file", "Stored N colours.", "--aperture pixels",
                              "EXIT STATUS", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                              "TMPDIR", "XDG_CONFIG_HOME", "$XDG_CONFIG_HOME/ZorbelColorPicker/ZorbelColorPicker.conf",
                              "~/.config/ZorbelColorPicker/ZorbelColorPicker.conf", "XDG_SESSION_TYPE",

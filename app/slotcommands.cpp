@@ -1,0 +1,114 @@
+#include "slotcommands.h"
+
+#include "commandline.h"
+#include "state/slotstore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("SlotCommands", text);
+}
+
+void Print(std::FILE *stream, const std::string &text)
+{
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+std::string Local(const QString &text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+} // namespace
+
+core::Result<colour::PaletteReading, QString> ReadPaletteFile(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return Tr("It is a folder.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString(file.errorString() + u'.');
+    // One byte more than allowed tells a file that is too large without reading all of it.
+    const QByteArray bytes = file.read(qint64(colour::MaxPaletteFileSize) + 1);
+    if (file.error() != QFileDevice::NoError)
+        return QString(file.errorString() + u'.');
+    if (std::size_t(bytes.size()) > colour::MaxPaletteFileSize)
+        return Tr("It is larger than %1 MiB, more than any palette needs.").arg(qulonglong(colour::MaxPaletteFileSize / (1024 * 1024)));
+    colour::PaletteResult reading = colour::ReadPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!reading)
+        return QString::fromStdString(reading.error());
+    return std::move(reading.value());
+}
+
+int RunExportSlots(colour::PaletteFormat format, const std::string &program, std::FILE *out, std::FILE *errors)
+{
+    state::SlotStore store;
+    store.load();
+    std::array<colour::LongColor, colour::SlotCount> colours{};
+    for (int i = 0; i < colour::SlotCount; ++i)
+        colours[std::size_t(i)] = store.color(i);
+    const std::string bytes = colour::WritePalette(format, colours, SlotsTitle);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0) {
+        const int error = errno;
+        Print(errors, program + ": " + Local(Tr("the slots could not be written out: %1").arg(QString::fromLocal8Bit(std::strerror(error)))) + '\n');
+        return ExitNoOutput;
+    }
+    return ExitSuccess;
+}
+
+int RunImportSlots(const QString &path, const std::string &program, std::FILE *out, std::FILE *errors)
+{
+    const auto reading = ReadPaletteFile(path);
+    if (!reading) {
+        Print(errors, program + ": " + Local(Tr("cannot read \"%1\": %2").arg(path, reading.error())) + '\n');
+        return ExitUsage;
+    }
+
+    state::SlotStore store;
+    // What the store tells while storing: why a store failed, or what it kept aside (a copy of
+    // a damaged settings file) on the way to one that succeeded.
+    QList<std::pair<QString, QString>> told;
+    QObject::connect(&store, &state::SlotStore::failed, &store,
+                     [&told](const QString &what, const QString &why) { told.append({what, why}); });
+    store.load();
+    std::array<colour::LongColor, colour::SlotCount> current{};
+    for (int i = 0; i < colour::SlotCount; ++i)
+        current[std::size_t(i)] = store.color(i);
+    const colour::SlotImport import = colour::ImportIntoSlots(*reading, current);
+    for (int i = 0; i < import.stored; ++i) {
+        const bool stored = store.store(i, import.slotColors[std::size_t(i)]);
+        for (const auto &[what, why] : std::as_const(told))
+            Print(errors, program + ": " + Local(stored ? Tr("note: %1 %2").arg(what, why) : Tr("the slots could not be stored: %1").arg(why)) + '\n');
+        told.clear();
+        if (!stored) {
+            // The slots before this one were written by their own stores and stay.
+            const QString kept = i == 0   ? Tr("No slot was changed.")
+                                 : i == 1 ? Tr("Slot 1 was stored, the others not.")
+                                          : Tr("Slots 1 to %1 were stored, the others not.").arg(i);
+            Print(errors, program + ": " + Local(kept) + '\n');
+            return ExitNoOutput;
+        }
+    }
+    for (const std::string &note : import.notes)
+        Print(errors, program + ": note: " + note + '\n');
+    const QString stored = import.stored == 1 ? Tr("Stored 1 colour.") : Tr("Stored %1 colours.").arg(import.stored);
+    Print(out, Local(stored) + '\n');
+    return ExitSuccess;
+}
+
+} // namespace app
