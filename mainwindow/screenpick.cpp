@@ -2,6 +2,7 @@
 
 #include "frmcolorpicker.h"
 
+#include "details/detailswindow.h"
 #include "screenpick/monitorprofiles.h"
 #include "screenpick/pickcolourspace.h"
 #include "screenpick/screenpick.h"
@@ -51,6 +52,10 @@ bool frmColorPicker::PickFromScreen()
     screenpick::ScreenPick &pick = screenPick();
     pick.setCopyMethod(m_screenCapture);
     pick.setFrontWindow(windowHandle());
+    QList<QWindow *> companions;
+    if (m_details && m_details->isVisible())
+        companions.append(m_details->windowHandle());
+    pick.setCompanionWindows(companions);
     m_shownBeforePick = lbColor->backColor();
     m_currentBeforePick = m_colour->current();
     btPick->setEnabled(false);

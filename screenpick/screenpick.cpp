@@ -114,6 +114,25 @@ void ScreenPick::setFrontWindow(QWindow *window)
     m_frontWindow = window;
 }
 
+void ScreenPick::setCompanionWindows(const QList<QWindow *> &windows)
+{
+    m_companions.clear();
+    for (QWindow *window : windows)
+        m_companions.append(window);
+}
+
+// The companions first, so that the front window ends on top and keeps the keys.
+void ScreenPick::bringFrontWindowsForward()
+{
+    for (const QPointer<QWindow> &companion : std::as_const(m_companions))
+        if (companion)
+            companion->raise();
+    if (m_frontWindow) {
+        m_frontWindow->raise();
+        m_frontWindow->requestActivate();
+    }
+}
+
 QString ScreenPick::copyMethodUsed() const
 {
     return m_copy ? m_copy->method() : QString();
@@ -206,12 +225,7 @@ void ScreenPick::openWindows(const QList<Monitor> &monitors)
         connect(window.get(), &PickWindow::wheelTurned, this, &ScreenPick::zoomBy);
         connect(window.get(), &PickWindow::closeRequested, this, &ScreenPick::cancel);
         if (!m_fullScreen) {
-            connect(window.get(), &PickWindow::activated, this, [this] {
-                if (m_frontWindow) {
-                    m_frontWindow->raise();
-                    m_frontWindow->requestActivate();
-                }
-            });
+            connect(window.get(), &PickWindow::activated, this, &ScreenPick::bringFrontWindowsForward);
         }
         if (m_fullScreen)
             window->showFullScreen();
@@ -224,10 +238,7 @@ void ScreenPick::openWindows(const QList<Monitor> &monitors)
         m_covers.front().window->requestActivate();
     } else {
         m_loupe = std::make_unique<Loupe>();
-        if (m_frontWindow) {
-            m_frontWindow->raise();
-            m_frontWindow->requestActivate();
-        }
+        bringFrontWindowsForward();
     }
     stopCaretBlink();
     followPointer();

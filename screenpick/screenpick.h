@@ -58,6 +58,9 @@ public:
     // A window kept in front of the pick windows, brought back whenever one of them becomes
     // active (the main window); none by default.
     void setFrontWindow(QWindow *window);
+    // Windows kept in front with the front window, without the keys: a tool window that follows
+    // the hovered colour stays in sight.
+    void setCompanionWindows(const QList<QWindow *> &windows);
 
     void start();
     // Ends an open pick as Escape does.
@@ -124,12 +127,14 @@ private:
     // round it, `square.width()` wide).
     colour::LongColor apertureColor(const QImage &square) const;
     void remember(const QString &key, int value);
+    void bringFrontWindowsForward();
     void stopCaretBlink();
     void restoreCaretBlink();
 
     CopyMethod m_copyMethod;
     QCursor m_pointer;
     QPointer<QWindow> m_frontWindow;
+    QList<QPointer<QWindow>> m_companions;
     std::unique_ptr<DesktopCopy> m_copy;
     // Device values or sRGB through the monitors' profiles, decided when the pick opens.
     PickConversion m_conversion;

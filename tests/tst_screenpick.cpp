@@ -640,6 +640,8 @@ void TestScreenPick::detailsAndLoupeFollowTheHover()
     m_picker->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_picker.get()));
     QVERIFY(clickPick());
+    // The details stay in sight in front of the copy, as the main window does.
+    QTRY_COMPARE(WindowAt(details->geometry().center()), details->windowHandle());
     for (int quadrant : {1, 3}) {
         hoverAt(m_known.screenPoint(quadrant) * m_known.devicePixelRatio());
         QCOMPARE(hex->text(), QString::fromStdString(colour::HexText(KnownColors[quadrant])));
