@@ -3,27 +3,15 @@
 #include "colour/colourforms.h"
 #include "colour/contrast.h"
 #include "commandline.h"
+#include "textoutput.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace app {
 
 namespace {
-
-void Print(std::FILE *stream, const std::string &text)
-{
-    std::fputs(text.c_str(), stream);
-    std::fflush(stream);
-}
-
-// A reason that quotes a pasted text with line ends, on one line.
-std::string OneLine(std::string text)
-{
-    for (char &c : text)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    return text;
-}
 
 } // namespace
 
@@ -37,15 +25,19 @@ int RunContrast(const std::string &first, const std::string &second, const std::
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto reading = colour::ReadColour(texts[i]);
         if (!reading) {
-            Print(errors, program + ": cannot read the " + which[i] + " colour: " + OneLine(reading.error()) + '\n');
+            WriteText(errors, program + ": cannot read the " + which[i] + " colour: " + OneLine(reading.error()) + '\n');
             return ExitUsage;
         }
         for (const std::string &note : colour::ReadingNotes(*reading))
             notes += program + ": note: the " + which[i] + " colour: " + note + '\n';
         colours[i] = reading->color;
     }
-    Print(errors, notes);
-    Print(out, colour::ContrastReport(colours[0], colours[1]));
+    WriteText(errors, notes);
+    if (!WriteText(out, colour::ContrastReport(colours[0], colours[1]))) {
+        const int error = errno;
+        WriteText(errors, program + ": the contrast could not be written: " + (error ? std::strerror(error) : "write error") + '\n');
+        return ExitNoOutput;
+    }
     return ExitSuccess;
 }
 

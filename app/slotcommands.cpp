@@ -1,11 +1,11 @@
 #include "slotcommands.h"
 
 #include "commandline.h"
+#include "textoutput.h"
+#include "state/palettefiles.h"
 #include "state/slotstore.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 
 #include <array>
@@ -22,37 +22,12 @@ QString Tr(const char *text)
     return QCoreApplication::translate("SlotCommands", text);
 }
 
-void Print(std::FILE *stream, const std::string &text)
-{
-    std::fputs(text.c_str(), stream);
-    std::fflush(stream);
-}
-
 std::string Local(const QString &text)
 {
     return text.toLocal8Bit().toStdString();
 }
 
 } // namespace
-
-core::Result<colour::PaletteReading, QString> ReadPaletteFile(const QString &path)
-{
-    if (QFileInfo(path).isDir())
-        return Tr("It is a folder.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString(file.errorString() + u'.');
-    // One byte more than allowed tells a file that is too large without reading all of it.
-    const QByteArray bytes = file.read(qint64(colour::MaxPaletteFileSize) + 1);
-    if (file.error() != QFileDevice::NoError)
-        return QString(file.errorString() + u'.');
-    if (std::size_t(bytes.size()) > colour::MaxPaletteFileSize)
-        return Tr("It is larger than %1 MiB, more than any palette needs.").arg(qulonglong(colour::MaxPaletteFileSize / (1024 * 1024)));
-    colour::PaletteResult reading = colour::ReadPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!reading)
-        return QString::fromStdString(reading.error());
-    return std::move(reading.value());
-}
 
 int RunExportSlots(colour::PaletteFormat format, const std::string &program, std::FILE *out, std::FILE *errors)
 {
@@ -61,11 +36,10 @@ int RunExportSlots(colour::PaletteFormat format, const std::string &program, std
     std::array<colour::LongColor, colour::SlotCount> colours{};
     for (int i = 0; i < colour::SlotCount; ++i)
         colours[std::size_t(i)] = store.color(i);
-    const std::string bytes = colour::WritePalette(format, colours, SlotsTitle);
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0) {
+    const std::string bytes = colour::WritePalette(format, colours, state::SlotsTitle);
+    if (!WriteText(out, bytes)) {
         const int error = errno;
-        Print(errors, program + ": " + Local(Tr("the slots could not be written out: %1").arg(QString::fromLocal8Bit(std::strerror(error)))) + '\n');
+        WriteText(errors, program + ": " + Local(Tr("the slots could not be written out: %1").arg(QString::fromLocal8Bit(std::strerror(error)))) + '\n');
         return ExitNoOutput;
     }
     return ExitSuccess;
@@ -73,9 +47,9 @@ int RunExportSlots(colour::PaletteFormat format, const std::string &program, std
 
 int RunImportSlots(const QString &path, const std::string &program, std::FILE *out, std::FILE *errors)
 {
-    const auto reading = ReadPaletteFile(path);
+    const auto reading = state::ReadPaletteFile(path);
     if (!reading) {
-        Print(errors, program + ": " + Local(Tr("cannot read \"%1\": %2").arg(path, reading.error())) + '\n');
+        WriteText(errors, program + ": " + Local(Tr("cannot read \"%1\": %2").arg(path, reading.error())) + '\n');
         return ExitUsage;
     }
 
@@ -93,21 +67,25 @@ int RunImportSlots(const QString &path, const std::string &program, std::FILE *o
     for (int i = 0; i < import.stored; ++i) {
         const bool stored = store.store(i, import.slotColors[std::size_t(i)]);
         for (const auto &[what, why] : std::as_const(told))
-            Print(errors, program + ": " + Local(stored ? Tr("note: %1 %2").arg(what, why) : Tr("the slots could not be stored: %1").arg(why)) + '\n');
+            WriteText(errors, program + ": " + Local(stored ? Tr("note: %1 %2").arg(what, why) : Tr("the slots could not be stored: %1").arg(why)) + '\n');
         told.clear();
         if (!stored) {
             // The slots before this one were written by their own stores and stay.
             const QString kept = i == 0   ? Tr("No slot was changed.")
                                  : i == 1 ? Tr("Slot 1 was stored, the others not.")
                                           : Tr("Slots 1 to %1 were stored, the others not.").arg(i);
-            Print(errors, program + ": " + Local(kept) + '\n');
+            WriteText(errors, program + ": " + Local(kept) + '\n');
             return ExitNoOutput;
         }
     }
     for (const std::string &note : import.notes)
-        Print(errors, program + ": note: " + note + '\n');
+        WriteText(errors, program + ": note: " + note + '\n');
     const QString stored = import.stored == 1 ? Tr("Stored 1 colour.") : Tr("Stored %1 colours.").arg(import.stored);
-    Print(out, Local(stored) + '\n');
+    if (!WriteText(out, Local(stored) + '\n')) {
+        const int error = errno;
+        WriteText(errors, program + ": " + Local(Tr("the count of stored colours could not be written: %1").arg(QString::fromLocal8Bit(std::strerror(error)))) + '\n');
+        return ExitNoOutput;
+    }
     return ExitSuccess;
 }
 

@@ -10,14 +10,6 @@
 
 namespace app {
 
-// The title that exported palettes carry where their format has one.
-inline constexpr std::string_view SlotsTitle = "Zorbel Color Picker slots";
-
-// A palette file read by its content (GIMP or Adobe swatches), or why it cannot be read, as a
-// sentence: a file that cannot be opened, a folder, one larger than MaxPaletteFileSize, or no
-// palette. Reads at most one byte more than the limit.
-core::Result<colour::PaletteReading, QString> ReadPaletteFile(const QString &path);
-
 // The commands below use the slot store, so they need a QCoreApplication (no display). Lines on
 // `errors` start with "program: ".
 

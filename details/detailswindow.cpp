@@ -2,7 +2,7 @@
 
 #include "contrasttable.h"
 #include "formspanel.h"
-#include "palettefiles.h"
+#include "state/palettefiles.h"
 
 #include "state/colourmodel.h"
 #include "state/slotstore.h"
@@ -298,7 +298,7 @@ void DetailsWindow::chooseExportFile()
 
 void DetailsWindow::exportTo(const QString &path, colour::PaletteFormat format)
 {
-    const auto written = WritePaletteFile(path, ExportFormatFor(path, format), slotColours());
+    const auto written = state::WritePaletteFile(path, state::ExportFormatFor(path, format), slotColours());
     if (!written) {
         const QString what = tr("The slots were not exported to \"%1\".").arg(Shown(path));
         tell(what + QLatin1Char(' ') + written.error());
@@ -323,7 +323,7 @@ void DetailsWindow::chooseImportFile()
 
 void DetailsWindow::importFrom(const QString &path)
 {
-    const auto reading = ReadPaletteFile(path);
+    const auto reading = state::ReadPaletteFile(path);
     if (!reading) {
         tell(tr("Nothing was imported: \"%1\" cannot be read. %2").arg(Shown(path), reading.error()));
         return;

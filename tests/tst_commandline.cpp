@@ -550,6 +550,7 @@ void TestCommandLine::unwritableOutputIsAnError_data()
     QTest::newRow("help, output full") << QStringList{"--help"} << Output::Full << "could not be printed: No space left on device";
     QTest::newRow("format list, output full") << QStringList{"--list-formats"} << Output::Full << "could not be printed: No space left on device";
     QTest::newRow("conversion, output full") << QStringList{"--convert", "red"} << Output::Full << "could not be written: No space left on device";
+    QTest::newRow("contrast, output full") << QStringList{"--contrast", "#fff", "#000"} << Output::Full << "could not be written: No space left on device";
     QTest::newRow("conversion, output closed") << QStringList{"--convert", "red"} << Output::Closed << "standard output is closed";
 }
 

@@ -7,8 +7,12 @@
 #include <QString>
 
 #include <array>
+#include <string_view>
 
-namespace details {
+namespace state {
+
+// The title that exported palettes carry where their format has one.
+inline constexpr std::string_view SlotsTitle = "Zorbel Color Picker slots";
 
 // A palette file read by its content (GIMP or Adobe swatches), or why it cannot be read: a
 // file that cannot be opened, one larger than MaxPaletteFileSize, or no palette.
@@ -22,4 +26,4 @@ core::Status<QString> WritePaletteFile(const QString &path, colour::PaletteForma
 // The format of a file to write: the one its suffix names (.gpl, .ase, .css), else `chosen`.
 colour::PaletteFormat ExportFormatFor(const QString &path, colour::PaletteFormat chosen);
 
-} // namespace details
+} // namespace state

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace details {
+namespace state {
 
 namespace {
 
 QString Tr(const char *text)
 {
-    return QCoreApplication::translate("details", text);
+    return QCoreApplication::translate("state", text);
 }
 
 // The system's reason as a sentence of its own.
@@ -44,7 +44,7 @@ core::Result<colour::PaletteReading, QString> ReadPaletteFile(const QString &pat
 core::Status<QString> WritePaletteFile(const QString &path, colour::PaletteFormat format,
                                       const std::array<colour::LongColor, colour::SlotCount> &slotColors)
 {
-    const std::string bytes = colour::WritePalette(format, slotColors, "Zorbel Color Picker slots");
+    const std::string bytes = colour::WritePalette(format, slotColors, SlotsTitle);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Sentence(file.errorString());
@@ -59,4 +59,4 @@ colour::PaletteFormat ExportFormatFor(const QString &path, colour::PaletteFormat
     return colour::PaletteFormatNamed(suffix.toStdString()).value_or(chosen);
 }
 
-} // namespace details
+} // namespace state
