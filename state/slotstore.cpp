@@ -207,9 +207,13 @@ bool SlotStore::keepCopyOfDamagedFile(const Damage &damage)
         if (damage.keptIn(Damage(toolkit::SettingsStore(candidate), candidate)))
             copy = candidate;
     }
-    const QString what = damage.unparseable
-        ? tr("The settings file could not be read; the memory slots show white where it is damaged.")
-        : tr("Slots %1 held values that could not be read and show white.").arg(SlotNumbers(damage.unreadable));
+    QString what;
+    if (damage.unparseable)
+        what = tr("The settings file could not be read; the memory slots show white where it is damaged.");
+    else if (damage.unreadable.size() == 1)
+        what = tr("Slot %1 held a value that could not be read and shows white.").arg(damage.unreadable.constFirst() + 1);
+    else
+        what = tr("Slots %1 held values that could not be read and show white.").arg(SlotNumbers(damage.unreadable));
     if (copy.isEmpty()) {
         emit failed(what, tr("No copy of the settings file \"%1\" could be kept, so it is left as it is and the slots are not saved. Copy the file elsewhere to keep it, then remove it.")
                               .arg(Native(name)));

@@ -151,6 +151,7 @@ private slots:
     void damagedStoreLoadsWhite();
     void unwritableStoreKeepsSlotsAndWarns();
     void damagedValuesCopiedOncePerState();
+    void oneDamagedSlotIsNamedAlone();
     void unparseableFileCopiedOncePerState();
 
 private:
@@ -412,6 +413,17 @@ void TestSlots::unwritableStoreKeepsSlotsAndWarns()
     Click(Slot(m_window.get(), 2), Qt::MiddleButton);
     expected[2] = colour::Black;
     QCOMPARE(StoredSlots(), Expected(expected));
+}
+
+// A single damaged slot is told in the singular.
+void TestSlots::oneDamagedSlotIsNamedAlone()
+{
+    QVERIFY(WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor2=abc\n")));
+    restart();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Slot 3 held a value that could not be read")));
+    Click(Slot(m_window.get(), 0), Qt::RightButton);
+    QCOMPARE(FailureNotices(m_window.get()).size(), 1);
+    QVERIFY(FailureNotices(m_window.get())[0]->text().startsWith(QStringLiteral("Slot 3 held a value")));
 }
 
 // Values that are no colour are copied once: later stores and later runs over the same damage,
