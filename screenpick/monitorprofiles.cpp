@@ -2,6 +2,7 @@
 
 #include "desktopcopy.h"
 #include "toolkit/log.h"
+#include "toolkit/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -12,7 +13,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -253,15 +253,11 @@ void MonitorProfiles::askColord(int index)
                           if (!stillAsked())
                               return;
                           const QString path = filename.value<QDBusVariant>().variant().toString();
-                          QFile file(path);
-                          QByteArray icc;
-                          QString problem;
-                          if (!file.open(QIODevice::ReadOnly))
-                              problem = file.errorString();
-                          else if (file.size() > LargestProfile)
-                              problem = Tr("the file is too large for a profile");
-                          else if ((icc = file.readAll()).isEmpty())
-                              problem = file.error() != QFileDevice::NoError ? file.errorString() : Tr("the file is empty");
+                          const auto read = toolkit::ReadRegularFile(path, LargestProfile, Tr("the file is too large for a profile"));
+                          const QByteArray icc = read ? *read : QByteArray();
+                          QString problem = read ? QString() : read.error();
+                          if (read && icc.isEmpty())
+                              problem = Tr("the file is empty");
                           if (!problem.isEmpty()) {
                               Entry &asked = m_monitors[std::size_t(index)];
                               asked.failure = Tr("colord's profile %1 cannot be read: %2").arg(path, problem);

@@ -1,5 +1,7 @@
 #include "palettefiles.h"
 
+#include "toolkit/regularfile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -24,17 +26,12 @@ QString Sentence(const QString &reason)
 
 core::Result<colour::PaletteReading, QString> ReadPaletteFile(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return Tr("It is a folder.");
-    if (!file.open(QIODevice::ReadOnly))
-        return Sentence(file.errorString());
-    // One byte more than allowed tells a file that is too large without reading all of it.
-    const QByteArray bytes = file.read(qint64(colour::MaxPaletteFileSize) + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Sentence(file.errorString());
-    if (std::size_t(bytes.size()) > colour::MaxPaletteFileSize)
-        return Tr("It is larger than %1 MiB, more than any palette needs.").arg(qulonglong(colour::MaxPaletteFileSize / (1024 * 1024)));
+    const auto read = toolkit::ReadRegularFile(
+        path, qint64(colour::MaxPaletteFileSize),
+        Tr("It is larger than %1 MiB, more than any palette needs.").arg(qulonglong(colour::MaxPaletteFileSize / (1024 * 1024))));
+    if (!read)
+        return read.error();
+    const QByteArray &bytes = *read;
     colour::PaletteResult reading = colour::ReadPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!reading)
         return QString::fromStdString(reading.error());

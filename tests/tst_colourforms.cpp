@@ -256,7 +256,7 @@ void TestColourForms::readsCss()
 }
 
 // Colours the CSS Color 4 formulas give, computed apart from this code; out-of-gamut ones with
-// the specification's binary-search gamut mapping.
+// CSS Color 4's binary-search gamut mapping.
 void TestColourForms::readsComputedCss_data()
 {
     QTest::addColumn<std::string>("text");

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -879,11 +880,13 @@ void TestCommandLine::importsFirstColours()
 // Nothing that cannot be read reaches the slots: the settings file stays byte for byte.
 void TestCommandLine::unreadableFileChangesNothing_data()
 {
-    QTest::addColumn<QByteArray>("file"); // written to the path unless it is "missing" or "folder"
+    QTest::addColumn<QByteArray>("file"); // written to the path unless "missing", "folder", "fifo" or "link to fifo"
     QTest::addColumn<QString>("reason");
     const std::string good = AseBuilder().swatch(u"Red", "RGB ", {1.0f, 0.0f, 0.0f}).swatch(u"Blue", "RGB ", {0.0f, 0.0f, 1.0f}).bytes();
     QTest::newRow("missing") << QByteArray("missing") << "No such file";
     QTest::newRow("folder") << QByteArray("folder") << "folder";
+    QTest::newRow("FIFO, nobody writing") << QByteArray("fifo") << "not a regular file";
+    QTest::newRow("symlink to a FIFO") << QByteArray("link to fifo") << "not a regular file";
     QTest::newRow("empty") << QByteArray() << "neither";
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "neither";
     QTest::newRow("palette without colours") << QByteArray("GIMP Palette\nName: Empty\n#\n") << "no colours";
@@ -903,8 +906,13 @@ void TestCommandLine::unreadableFileChangesNothing()
     const QString path = m_environment.root() + "/damaged";
     QDir(path).removeRecursively();
     QFile::remove(path);
+    QFile::remove(path + ".fifo");
     if (file == "folder")
         QVERIFY(QDir().mkpath(path));
+    else if (file == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (file == "link to fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(path + ".fifo").constData(), 0600) == 0 && QFile::link(path + ".fifo", path));
     else if (file != "missing")
         QVERIFY(WriteFile(path, file));
 
