@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <map>
@@ -104,7 +105,6 @@ frmColorPicker::frmColorPicker(QWidget *parent)
     connect(m_colour, &state::ColourModel::shownChanged, this, &frmColorPicker::showColour);
     setObjectName(QStringLiteral("frmColorPicker"));
     setWindowTitle(tr(" Kelvrin Skin Dev Color Picker"));
-    setWindowIcon(resources::WindowIcon());
     // The layout is fixed in twips; a small, narrow font keeps every text inside its control.
     setFont(QFont(QStringLiteral("Arial"), 8));
     setWidth(DesignedWidth);
@@ -372,10 +372,19 @@ void frmColorPicker::centreForDesignedSize()
          available.y() + (available.height() - designed.height()) / 2);
 }
 
+// The entries go into the list's model in one insertion, which costs a fraction of adding them
+// one by one: start-up fills the list.
 void frmColorPicker::FillColorTables()
 {
-    for (const colour::NamedColor &entry : colour::NamedColors)
-        cbWeb->addItem(QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size())), entry.color);
+    QList<QStandardItem *> entries;
+    entries.reserve(qsizetype(colour::NamedColors.size()));
+    for (const colour::NamedColor &entry : colour::NamedColors) {
+        auto *item = new QStandardItem(QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size())));
+        item->setData(entry.color, Qt::UserRole);
+        entries.append(item);
+    }
+    auto *model = qobject_cast<QStandardItemModel *>(cbWeb->model());
+    model->invisibleRootItem()->appendRows(entries);
 }
 
 void frmColorPicker::load()

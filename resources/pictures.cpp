@@ -4,6 +4,8 @@
 
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace resources {
 
 namespace {
@@ -157,8 +159,8 @@ QImage HueBarImage()
     for (int y = 0; y < palettes::HueBarRows; ++y) {
         const colour::LongColor color = palettes::HueBarColor(y).valueOr(colour::Black);
         const QRgb rgb = qRgb(colour::RedOf(color), colour::GreenOf(color), colour::BlueOf(color));
-        for (int x = 0; x < Width; ++x)
-            image.setPixel(x, y, rgb);
+        auto *const line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line, line + Width, rgb);
     }
     return image;
 }

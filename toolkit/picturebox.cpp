@@ -173,8 +173,10 @@ void PictureBox::drawRectOutline(QPointF corner, QPointF oppositeCorner, colour:
     const qsizetype stride = m_image.bytesPerLine();
     const QRgb rgb = ToRgb(color);
     const bool invert = m_drawMode == DrawMode::Invert;
+    const int width = m_image.width();
+    const int height = m_image.height();
     const auto set = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+        if (x < 0 || y < 0 || x >= width || y >= height)
             return;
         QRgb &pixel = reinterpret_cast<QRgb *>(bits + y * stride)[x];
         pixel = invert ? pixel ^ 0x00FFFFFF : rgb;
