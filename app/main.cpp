@@ -1,3 +1,4 @@
+#include "fontconfiguration.h"
 #include "image/filesizelimit.h"
 #include "mainwindow/frmcolorpicker.h"
 #include "oneshotpick.h"
@@ -14,9 +15,12 @@ int main(int argc, char *argv[])
     if (!start)
         return start.error();
 
+    std::jthread fontConfiguration = app::StartReadingFontConfiguration();
     // A file that outgrows the size limit fails to be written instead of ending the program.
     image::IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     QApplication::setApplicationName(QStringLiteral("ZorbelColorPicker"));
     QApplication::setApplicationVersion(QStringLiteral(PICKER_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(PICKER_APP_ID)); // the Wayland app id

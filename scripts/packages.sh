@@ -1,7 +1,7 @@
 # Sourced by the scripts beside it. Installs with apt-get whatever of the Debian packages the
 # build, the tests and the program need is missing, and nothing when all is there.
 picker_packages="g++ cmake make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
-  libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xinerama0-dev liblcms2-dev icc-profiles-free colord-data \
+  libfontconfig-dev libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xinerama0-dev liblcms2-dev icc-profiles-free colord-data \
   librsvg2-bin gzip xvfb xauth xdotool x11-xserver-utils imagemagick fonts-liberation \
   desktop-file-utils appstream man-db dpkg-dev file lintian \
   gimp-data \
