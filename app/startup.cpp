@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -126,6 +127,11 @@ core::Result<Request, QString> ReadArguments(const core::Result<QtOptions, QStri
 
 core::Result<Request, ExitCode> PrepareStart(int &argc, char **argv)
 {
+#ifdef SIGPIPE
+    // Output to a reader that has gone fails with EPIPE and is told like any failed write,
+    // instead of the signal ending the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     // Before anything else opens a file.
     KeepStandardDescriptor(STDIN_FILENO);
     const bool outputOpen = KeepStandardDescriptor(STDOUT_FILENO);

@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <array>
@@ -67,8 +68,8 @@ struct Run {
     QByteArray bytes; // the output as written
 };
 
-// Where the program's standard output goes.
-enum class Output { Pipe, Closed, Full };
+// Where the program's standard output goes; ReaderGone is a pipe whose reader has ended.
+enum class Output { Pipe, Closed, Full, ReaderGone };
 
 Run RunProgram(const QStringList &arguments, const QProcessEnvironment &environment, Output output = Output::Pipe)
 {
@@ -78,6 +79,16 @@ Run RunProgram(const QStringList &arguments, const QProcessEnvironment &environm
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
     else if (output == Output::Closed)
         program.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    else if (output == Output::ReaderGone)
+        program.setChildProcessModifier([] {
+            int ends[2];
+            if (::pipe(ends) != 0)
+                return;
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+            std::signal(SIGPIPE, SIG_DFL); // as a shell starts a pipeline
+        });
     program.start(QStringLiteral(PICKER_PROGRAM), arguments);
     if (!program.waitForFinished(15000)) {
         program.kill();
@@ -553,6 +564,11 @@ void TestCommandLine::unwritableOutputIsAnError_data()
     QTest::newRow("conversion, output full") << QStringList{"--convert", "red"} << Output::Full << "could not be written: No space left on device";
     QTest::newRow("contrast, output full") << QStringList{"--contrast", "#fff", "#000"} << Output::Full << "could not be written: No space left on device";
     QTest::newRow("conversion, output closed") << QStringList{"--convert", "red"} << Output::Closed << "standard output is closed";
+    // A reader that has gone, as `| head -c0` leaves it: the write fails, the program does not die.
+    QTest::newRow("version, reader gone") << QStringList{"--version"} << Output::ReaderGone << "could not be printed: Broken pipe";
+    QTest::newRow("conversion, reader gone") << QStringList{"--convert", "red"} << Output::ReaderGone << "could not be written: Broken pipe";
+    QTest::newRow("contrast, reader gone") << QStringList{"--contrast", "#fff", "#000"} << Output::ReaderGone << "could not be written: Broken pipe";
+    QTest::newRow("export, reader gone") << QStringList{"--export-slots", "css"} << Output::ReaderGone << "could not be written out: Broken pipe";
 }
 
 void TestCommandLine::unwritableOutputIsAnError()

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <optional>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int ToolTimeoutMs = 15000;
+
+// Where the program's standard output goes; ReaderGone is a pipe whose reader has ended.
+enum class Stdout { Pipe, Full, ReaderGone };
 
 // Runs xdotool and returns what it printed without the line end, or nothing when it failed.
 std::optional<QString> Xdotool(const QStringList &arguments)
@@ -56,6 +60,8 @@ protected:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Stdout)
 
 class TestOneShotPick : public QObject {
     Q_OBJECT
@@ -113,22 +119,24 @@ void TestOneShotPick::pick_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("environment");
-    QTest::addColumn<bool>("outputFull"); // standard output is /dev/full
+    QTest::addColumn<Stdout>("standardOutput");
     QTest::addColumn<QString>("errors");
-    QTest::newRow("click, hex by default") << QStringList{"--pick"} << "mousemove 150 150 click 1" << 0 << "#FF8000\n" << QStringList{} << false << "";
-    QTest::newRow("click, hex") << QStringList{"--pick", "--format", "hex"} << "mousemove 250 150 click 1" << 0 << "#0AAB0C\n" << QStringList{} << false << "";
-    QTest::newRow("right click, rgb") << QStringList{"--pick", "--format", "rgb"} << "mousemove 150 199 click 3" << 0 << "255,128,0\n" << QStringList{} << false << "";
-    QTest::newRow("click, decimal") << QStringList{"--format=decimal", "--pick"} << "mousemove 299 100 click 1" << 0 << "830218\n" << QStringList{} << false << "";
-    QTest::newRow("Escape") << QStringList{"--pick"} << "mousemove 150 150 key Escape" << 1 << "" << QStringList{} << false << "";
+    QTest::newRow("click, hex by default") << QStringList{"--pick"} << "mousemove 150 150 click 1" << 0 << "#FF8000\n" << QStringList{} << Stdout::Pipe << "";
+    QTest::newRow("click, hex") << QStringList{"--pick", "--format", "hex"} << "mousemove 250 150 click 1" << 0 << "#0AAB0C\n" << QStringList{} << Stdout::Pipe << "";
+    QTest::newRow("right click, rgb") << QStringList{"--pick", "--format", "rgb"} << "mousemove 150 199 click 3" << 0 << "255,128,0\n" << QStringList{} << Stdout::Pipe << "";
+    QTest::newRow("click, decimal") << QStringList{"--format=decimal", "--pick"} << "mousemove 299 100 click 1" << 0 << "830218\n" << QStringList{} << Stdout::Pipe << "";
+    QTest::newRow("Escape") << QStringList{"--pick"} << "mousemove 150 150 key Escape" << 1 << "" << QStringList{} << Stdout::Pipe << "";
     QTest::newRow("click, output full") << QStringList{"--pick"} << "mousemove 150 150 click 1" << 5 << ""
-                                        << QStringList{} << true << "the picked colour could not be printed: No space left on device";
+                                        << QStringList{} << Stdout::Full << "the picked colour could not be printed: No space left on device";
+    QTest::newRow("click, reader gone") << QStringList{"--pick"} << "mousemove 150 150 click 1" << 5 << ""
+                                        << QStringList{} << Stdout::ReaderGone << "the picked colour could not be printed: Broken pipe";
     // Qt on its own would try the Wayland display first. The session counts as Wayland, so the
     // copy must come through the portal, which cannot be reached without a session bus: the
     // message box says so, on X11.
     QTest::newRow("dead Wayland display beside the X server")
         << QStringList{"--pick"} << "key Escape" << 4 << ""
         << QStringList{"-QT_QPA_PLATFORM", "WAYLAND_DISPLAY=zorbel-not-there", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"}
-        << false << "";
+        << Stdout::Pipe << "";
 }
 
 void TestOneShotPick::pick()
@@ -138,12 +146,22 @@ void TestOneShotPick::pick()
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QStringList, environment);
-    QFETCH(bool, outputFull);
+    QFETCH(Stdout, standardOutput);
     QFETCH(QString, errors);
 
     QProcess program;
-    if (outputFull)
+    if (standardOutput == Stdout::Full)
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    else if (standardOutput == Stdout::ReaderGone)
+        program.setChildProcessModifier([] {
+            int ends[2];
+            if (::pipe(ends) != 0)
+                return;
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+            std::signal(SIGPIPE, SIG_DFL); // as a shell starts a pipeline
+        });
     auto stopProgram = qScopeGuard([&program] {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
