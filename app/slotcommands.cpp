@@ -36,6 +36,16 @@ int RunExportSlots(colour::PaletteFormat format, const std::string &program, std
     std::array<colour::LongColor, colour::SlotCount> colours{};
     for (int i = 0; i < colour::SlotCount; ++i)
         colours[std::size_t(i)] = store.color(i);
+    if (const state::SlotStore::Unreadable unreadable = store.unreadable(); unreadable.any()) {
+        QString note;
+        if (unreadable.file)
+            note = Tr("the settings file \"%1\" could not be read, so the slots are written out as white.").arg(store.fileName());
+        else if (unreadable.slotIndexes.size() == 1)
+            note = Tr("slot %1 holds a value that is no colour and is written out as white.").arg(unreadable.slotIndexes.constFirst() + 1);
+        else
+            note = Tr("slots %1 hold values that are no colour and are written out as white.").arg(state::SlotNumbers(unreadable.slotIndexes));
+        WriteText(errors, program + ": note: " + Local(note) + '\n');
+    }
     const std::string bytes = colour::WritePalette(format, colours, state::SlotsTitle);
     if (!WriteText(out, bytes)) {
         const int error = errno;

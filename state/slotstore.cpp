@@ -51,20 +51,20 @@ QString CopyName(const QString &fileName, int n)
     return fileName + QStringLiteral(".bak") + (n == 1 ? QString() : QString::number(n));
 }
 
-QString SlotNumbers(const QList<int> &indexes)
-{
-    QStringList numbers;
-    for (const int slot : indexes)
-        numbers.append(QString::number(slot + 1));
-    return numbers.join(QStringLiteral(", "));
-}
-
 QString Native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
 } // namespace
+
+QString SlotNumbers(const QList<int> &indexes)
+{
+    QStringList numbers;
+    for (const int index : indexes)
+        numbers.append(QString::number(index + 1));
+    return numbers.join(QStringLiteral(", "));
+}
 
 QString SlotSection()
 {
@@ -146,6 +146,12 @@ void SlotStore::reload()
     }
     if (changed)
         emit slotsChanged();
+}
+
+SlotStore::Unreadable SlotStore::unreadable() const
+{
+    const Damage damage(toolkit::SettingsStore(), fileName());
+    return {damage.unparseable, damage.unreadable};
 }
 
 bool SlotStore::store(int index, LongColor color)

@@ -2,6 +2,7 @@
 
 #include "colour/longcolor.h"
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -20,6 +21,8 @@ namespace state {
 inline constexpr int SlotCount = 11;
 QString SlotSection();
 QString SlotKey(int index);
+// The slots' numbers as the user counts them, from 1: "3, 5" for indexes 2 and 4.
+QString SlotNumbers(const QList<int> &indexes);
 
 // The eleven memory slots, kept in the settings store between runs and shared by every running
 // instance. Loading never writes. A store takes the file's lock, reads the file again and
@@ -36,6 +39,15 @@ public:
     // the settings file.
     void load();
     colour::LongColor color(int index) const { return m_colors.at(index); }
+
+    // What of the settings file cannot be read, each part read as white: the whole file, or
+    // the slots (indexes from 0) whose values are no colour.
+    struct Unreadable {
+        bool file = false;
+        QList<int> slotIndexes;
+        bool any() const { return file || !slotIndexes.isEmpty(); }
+    };
+    Unreadable unreadable() const;
 
     // Keeps `color` in slot `index` and writes it. A slot that cannot be written keeps its
     // colour here and is written with the next store that can be; false until then.

@@ -238,6 +238,8 @@ private slots:
     void refusesContrastOfNoColour();
     void exportsStoredSlots_data();
     void exportsStoredSlots();
+    void exportOfDamagedSlotsSaysSo_data();
+    void exportOfDamagedSlotsSaysSo();
     void exportThatCannotBeWrittenFails();
     void roundTripThroughFile_data();
     void roundTripThroughFile();
@@ -788,6 +790,41 @@ void TestCommandLine::exportsStoredSlots()
     QCOMPARE(run.output, output);
     QCOMPARE(FileBytes(SettingsFile()), before); // written out, never written back
     QCOMPARE(QFileInfo::exists(SettingsFile()), stored);
+}
+
+// Slots that cannot be read go out as white, and stderr says which; the file stays as it is.
+void TestCommandLine::exportOfDamagedSlotsSaysSo_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("note");
+    const QString twoRead = ":root {\n  --slot-1: #ffffff;\n  --slot-2: #0000ff;\n  --slot-3: #ffffff;\n  --slot-4: #ffffff;\n"
+                            "  --slot-5: #ffffff;\n  --slot-6: #ffffff;\n  --slot-7: #ffffff;\n  --slot-8: #ffffff;\n"
+                            "  --slot-9: #ffffff;\n  --slot-10: #ffffff;\n  --slot-11: #000000;\n}\n";
+    QTest::newRow("one slot") << QByteArray("[Slots]\nColor0=abc\nColor1=16711680\nColor10=0\n") << twoRead
+                              << "note: slot 1 holds a value that is no colour and is written out as white.";
+    QTest::newRow("two slots") << QByteArray("[Slots]\nColor0=-5\nColor1=16711680\nColor3=0x10\nColor10=0\n") << twoRead
+                               << "note: slots 1, 4 hold values that are no colour and are written out as white.";
+    QTest::newRow("unparseable file") << QByteArray("\x01\x02[[[\n=\n[Slots\n", 16)
+                                      << ":root {\n  --slot-1: #ffffff;\n  --slot-2: #ffffff;\n  --slot-3: #ffffff;\n"
+                                         "  --slot-4: #ffffff;\n  --slot-5: #ffffff;\n  --slot-6: #ffffff;\n"
+                                         "  --slot-7: #ffffff;\n  --slot-8: #ffffff;\n  --slot-9: #ffffff;\n"
+                                         "  --slot-10: #ffffff;\n  --slot-11: #ffffff;\n}\n"
+                                      << "could not be read, so the slots are written out as white.";
+}
+
+void TestCommandLine::exportOfDamagedSlotsSaysSo()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, output);
+    QFETCH(QString, note);
+    QVERIFY(WriteFile(SettingsFile(), contents));
+    const Run run = RunWithoutDisplay({"--export-slots", "css"});
+    QCOMPARE(run.exitCode, int(app::ExitSuccess));
+    QCOMPARE(run.output, output);
+    QVERIFY2(run.errors.startsWith("zorbelcolorpicker: ") && run.errors.contains(note), qPrintable(run.errors));
+    QCOMPARE(run.errors.count('\n'), 1);
+    QCOMPARE(FileBytes(SettingsFile()), contents);
 }
 
 // Standard output that takes nothing (a full disk) is an error, not a silent success.
