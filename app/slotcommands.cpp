@@ -74,19 +74,12 @@ int RunImportSlots(const QString &path, const std::string &program, std::FILE *o
     for (int i = 0; i < colour::SlotCount; ++i)
         current[std::size_t(i)] = store.color(i);
     const colour::SlotImport import = colour::ImportIntoSlots(*reading, current);
-    for (int i = 0; i < import.stored; ++i) {
-        const bool stored = store.store(i, import.slotColors[std::size_t(i)]);
-        for (const auto &[what, why] : std::as_const(told))
-            WriteText(errors, program + ": " + Local(stored ? Tr("note: %1 %2").arg(what, why) : Tr("the slots could not be stored: %1").arg(why)) + '\n');
-        told.clear();
-        if (!stored) {
-            // The slots before this one were written by their own stores and stay.
-            const QString kept = i == 0   ? Tr("No slot was changed.")
-                                 : i == 1 ? Tr("Slot 1 was stored, the others not.")
-                                          : Tr("Slots 1 to %1 were stored, the others not.").arg(i);
-            WriteText(errors, program + ": " + Local(kept) + '\n');
-            return ExitNoOutput;
-        }
+    const bool written = store.storeFirstSlots(std::span(import.slotColors).first(std::size_t(import.stored)));
+    for (const auto &[what, why] : std::as_const(told))
+        WriteText(errors, program + ": " + Local(written ? Tr("note: %1 %2").arg(what, why) : Tr("the slots could not be stored: %1").arg(why)) + '\n');
+    if (!written) {
+        WriteText(errors, program + ": " + Local(Tr("No slot was changed.")) + '\n');
+        return ExitNoOutput;
     }
     for (const std::string &note : import.notes)
         WriteText(errors, program + ": note: " + note + '\n');

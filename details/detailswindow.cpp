@@ -23,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace details {
 
 namespace {
@@ -347,12 +349,12 @@ void DetailsWindow::importFrom(const QString &path)
         }
         // The slots as they are now: another instance may have stored one meanwhile.
         const colour::SlotImport import = colour::ImportIntoSlots(kept, slotColours());
-        int stored = 0;
-        for (int i = 0; i < import.stored; ++i)
-            stored += m_slots.store(i, import.slotColors[std::size_t(i)]) ? 1 : 0;
-        QStringList told = {stored == 1 ? tr("Stored 1 colour.") : tr("Stored %1 colours.").arg(stored)};
-        if (stored < import.stored)
-            told << tr("%1 could not be written yet.").arg(import.stored - stored);
+        QStringList told;
+        if (m_slots.storeFirstSlots(std::span(import.slotColors).first(std::size_t(import.stored))))
+            told << (import.stored == 1 ? tr("Stored 1 colour.") : tr("Stored %1 colours.").arg(import.stored));
+        else
+            told << (import.stored == 1 ? tr("The colour shows in slot 1 but could not be written yet.")
+                                        : tr("The %1 colours show in their slots but could not be written yet.").arg(import.stored));
         if (!import.notes.empty())
             told << Sentences(import.notes);
         tell(told.join(QLatin1Char(' ')));

@@ -159,7 +159,21 @@ bool SlotStore::store(int index, LongColor color)
     m_colors[index] = color;
     m_unsaved.insert(index);
     emit slotsChanged();
+    return writeUnsaved();
+}
 
+bool SlotStore::storeFirstSlots(std::span<const LongColor> colors)
+{
+    for (std::size_t i = 0; i < colors.size() && i < m_colors.size(); ++i) {
+        m_colors[i] = colors[i];
+        m_unsaved.insert(int(i));
+    }
+    emit slotsChanged();
+    return writeUnsaved();
+}
+
+bool SlotStore::writeUnsaved()
+{
     const QString name = fileName();
     const QString notSaved = tr("The memory slots could not be saved. They stay in this window until it closes; store any slot again to save them all.");
     const QString folder = QFileInfo(name).absolutePath();

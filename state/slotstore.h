@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -52,6 +53,9 @@ public:
     // Keeps `color` in slot `index` and writes it. A slot that cannot be written keeps its
     // colour here and is written with the next store that can be; false until then.
     bool store(int index, colour::LongColor color);
+    // Keeps colors[i] in slot i for each given colour and writes them in one write, so that
+    // either all of them are stored or none (as `store` keeps them).
+    bool storeFirstSlots(std::span<const colour::LongColor> colors);
 
     QString fileName() const;
     // What is followed for changes: the settings folder and file, or while the folder does
@@ -66,6 +70,7 @@ signals:
 private:
     struct Damage;
     void reload();
+    bool writeUnsaved();
     void follow();
     bool keepCopyOfDamagedFile(const Damage &damage);
 
