@@ -32,6 +32,7 @@ namespace {
 constexpr qint64 LargestProfile = 64 * 1024 * 1024;
 
 const QString ColordService = QStringLiteral("org.freedesktop.ColorManager");
+const QString ColordPath = QStringLiteral("/org/freedesktop/ColorManager");
 
 QString Tr(const char *text)
 {
@@ -80,6 +81,10 @@ MonitorProfiles::MonitorProfiles(QObject *parent)
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, again, Qt::QueuedConnection);
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, again, Qt::QueuedConnection);
     findMonitors();
+    // Only colord itself (the bus's owner of its name) is listened to; this starts nothing.
+    QDBusConnection bus = QDBusConnection::systemBus();
+    for (const char *change : {"DeviceAdded", "DeviceChanged", "DeviceRemoved"})
+        bus.connect(ColordService, ColordPath, ColordService, QLatin1String(change), this, SLOT(askColordAgain()));
 #endif
 }
 
@@ -201,6 +206,13 @@ void MonitorProfiles::readProfile(int index)
 #endif
 }
 
+void MonitorProfiles::askColordAgain()
+{
+    for (int i = 0; i < int(m_monitors.size()); ++i)
+        if (m_monitors[std::size_t(i)].source != QLatin1String("x11"))
+            readProfile(i);
+}
+
 // colord's default profile for the monitor's output: its device found by the output's name,
 // the device's first profile (the default), that profile's file.
 void MonitorProfiles::askColord(int index)
@@ -232,7 +244,7 @@ void MonitorProfiles::askColord(int index)
         });
     };
 
-    QDBusMessage find = QDBusMessage::createMethodCall(ColordService, QStringLiteral("/org/freedesktop/ColorManager"),
+    QDBusMessage find = QDBusMessage::createMethodCall(ColordService, ColordPath,
                                                        ColordService, QStringLiteral("FindDeviceByProperty"));
     find << QStringLiteral("XRANDR_name") << monitor.name;
     then(bus.asyncCall(find), [=, this](const QVariant &device) {

@@ -18,8 +18,8 @@ namespace screenpick {
 // program runs. On X11 a monitor's profile is the root window's _ICC_PROFILE (the first
 // monitor) or _ICC_PROFILE_n (monitor n, counted as Xinerama lists them); where a monitor has
 // none, colord's profile for its output when colord runs. A monitor without a profile, or
-// with one that cannot be read, counts as sRGB: it has no conversion. Elsewhere than on X11,
-// no monitor has a profile.
+// with one that cannot be read, counts as sRGB: it has no conversion. colord's devices that
+// come, change or go are followed too. Elsewhere than on X11, no monitor has a profile.
 class MonitorProfiles : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -44,6 +44,10 @@ signals:
 
 protected:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private slots:
+    // colord added, changed or removed a device: the monitors it may serve ask again.
+    void askColordAgain();
 
 private:
     struct Entry;

@@ -130,6 +130,7 @@ private slots:
     void colordProfileWhereTheRootWindowHasNone();
     void rootWindowProfileComesBeforeColords();
     void colordProfileThatCannotBeRead();
+    void colordChangesFollowedWhileRunning();
 };
 
 void TestMonitorProfiles::init()
@@ -288,6 +289,28 @@ void TestMonitorProfiles::colordProfileThatCannotBeRead()
         QCOMPARE(profiles.unreadableProfiles().size(), 1);
         QCOMPARE(profiles.unreadableProfiles().constFirst().second, unreadable.constFirst().at(1).toString());
     }
+}
+
+// A device that colord adds, gives another default profile or removes while the program runs
+// changes the monitor's conversion without a restart.
+void TestMonitorProfiles::colordChangesFollowedWhileRunning()
+{
+    if (!StandInColord())
+        QSKIP("Runs with the stand-in colord");
+    const MonitorProfiles profiles;
+    QCOMPARE(profiles.sources().value(0), QString());
+
+    SetColordProfile(FirstOutput(), iccreference::AdobeRgbFile);
+    QTRY_COMPARE(profiles.sources().value(0), QStringLiteral("colord"));
+    QVERIFY(ConvertsAs(profiles.conversionAt(MiddleOf(0)), iccreference::ReadFile(iccreference::AdobeRgbFile)));
+
+    SetColordProfile(FirstOutput(), iccreference::WideGamutFile);
+    QTRY_VERIFY(ConvertsAs(profiles.conversionAt(MiddleOf(0)), iccreference::ReadFile(iccreference::WideGamutFile)));
+    QCOMPARE(profiles.sources().value(0), QStringLiteral("colord"));
+
+    SetColordProfile(FirstOutput(), QString());
+    QTRY_COMPARE(profiles.sources().value(0), QString());
+    QVERIFY(!profiles.conversionAt(MiddleOf(0)));
 }
 
 PICKER_GUI_TEST_MAIN(TestMonitorProfiles)

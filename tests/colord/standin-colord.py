@@ -5,8 +5,9 @@ It owns org.freedesktop.ColorManager and answers what a client needs to find a m
 profile: FindDeviceByProperty("XRANDR_name", output) gives the device, the device's Profiles
 property (the default first) the profile, the profile's Filename property its file. Tests set
 which output has which file through the control interface org.zorbel.test.ColordStandIn
-(SetProfile(output, filename); an empty filename removes the device). It prints "ready" once
-it owns the name.
+(SetProfile(output, filename); an empty filename removes the device), and it signals the
+change as colord does: DeviceAdded, DeviceChanged (a new default profile) or DeviceRemoved.
+It prints "ready" once it owns the name.
 """
 
 import re
@@ -74,18 +75,40 @@ class Manager(dbus.service.Object):
             raise NotFound("no device with %s=%s" % (key, value))
         return dbus.ObjectPath(self.devices[value][0].__dbus_object_path__)
 
+    @dbus.service.signal(NAME, signature="o")
+    def DeviceAdded(self, path):
+        pass
+
+    @dbus.service.signal(NAME, signature="o")
+    def DeviceChanged(self, path):
+        pass
+
+    @dbus.service.signal(NAME, signature="o")
+    def DeviceRemoved(self, path):
+        pass
+
     @dbus.service.method(CONTROL_INTERFACE, in_signature="ss", out_signature="")
     def SetProfile(self, output, filename):
-        if output in self.devices:
-            for item in self.devices.pop(output):
-                item.remove_from_connection()
+        device, profile = self.devices.pop(output, (None, None))
+        if profile:
+            profile.remove_from_connection()
         if not filename:
+            if device:
+                path = device.__dbus_object_path__
+                device.remove_from_connection()
+                self.DeviceRemoved(path)
             return
         self.count += 1
         profile_path = "%s/profiles/icc_%d" % (PATH, self.count)
         profile = Profile(self.bus, profile_path, filename)
+        if device:
+            device.profile_path = profile_path
+            self.devices[output] = (device, profile)
+            self.DeviceChanged(device.__dbus_object_path__)
+            return
         device = Device(self.bus, "%s/devices/xrandr_%s_%d" % (PATH, object_name(output), self.count), profile_path)
         self.devices[output] = (device, profile)
+        self.DeviceAdded(device.__dbus_object_path__)
 
 
 def main():
