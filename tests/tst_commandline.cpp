@@ -8,6 +8,7 @@
 #include "app/commandline.h"
 #include "app/display.h"
 #include "asebuilder.h"
+#include "endedpipe.h"
 #include "colour/palettefile.h"
 #include "state/slotstore.h"
 #include "testenvironment.h"
@@ -21,7 +22,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <array>
@@ -80,15 +80,7 @@ Run RunProgram(const QStringList &arguments, const QProcessEnvironment &environm
     else if (output == Output::Closed)
         program.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     else if (output == Output::ReaderGone)
-        program.setChildProcessModifier([] {
-            int ends[2];
-            if (::pipe(ends) != 0)
-                return;
-            ::dup2(ends[1], STDOUT_FILENO);
-            ::close(ends[0]);
-            ::close(ends[1]);
-            std::signal(SIGPIPE, SIG_DFL); // as a shell starts a pipeline
-        });
+        program.setChildProcessModifier(OutputToEndedPipe);
     program.start(QStringLiteral(PICKER_PROGRAM), arguments);
     if (!program.waitForFinished(15000)) {
         program.kill();

@@ -4,6 +4,7 @@
 // written, or a standard output closed from the start, ends with 5 and says so; a Wayland
 // display that does not answer beside the X server does not keep the program from starting.
 
+#include "endedpipe.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <csignal>
 #include <unistd.h>
 
 #include <optional>
@@ -153,15 +153,7 @@ void TestOneShotPick::pick()
     if (standardOutput == Stdout::Full)
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
     else if (standardOutput == Stdout::ReaderGone)
-        program.setChildProcessModifier([] {
-            int ends[2];
-            if (::pipe(ends) != 0)
-                return;
-            ::dup2(ends[1], STDOUT_FILENO);
-            ::close(ends[0]);
-            ::close(ends[1]);
-            std::signal(SIGPIPE, SIG_DFL); // as a shell starts a pipeline
-        });
+        program.setChildProcessModifier(OutputToEndedPipe);
     auto stopProgram = qScopeGuard([&program] {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
