@@ -23,8 +23,6 @@ namespace {
 constexpr int ReloadDelayMs = 100;
 // How long a store waits for another instance's store to finish.
 constexpr int LockWaitMs = 10000;
-// Copies of damaged files beside the settings file: ".bak", ".bak2", ...
-constexpr int MaxCopies = 100;
 
 // A stored slot is the decimal text of a colour; anything else (a damaged or edited store)
 // is unreadable.
@@ -44,11 +42,6 @@ std::optional<LongColor> StoredColor(const QString &text)
 QString WhiteText()
 {
     return QString::number(colour::White);
-}
-
-QString CopyName(const QString &fileName, int n)
-{
-    return fileName + QStringLiteral(".bak") + (n == 1 ? QString() : QString::number(n));
 }
 
 QString Native(const QString &path)
@@ -216,17 +209,9 @@ bool SlotStore::writeUnsaved()
 bool SlotStore::keepCopyOfDamagedFile(const Damage &damage)
 {
     const QString name = fileName();
-    QString copy;
-    for (int n = 1; n <= MaxCopies && copy.isEmpty(); ++n) {
-        const QString candidate = CopyName(name, n);
-        if (!QFileInfo::exists(candidate)) {
-            if (QFile::copy(name, candidate))
-                copy = candidate;
-            break;
-        }
-        if (damage.keptIn(Damage(toolkit::SettingsStore(candidate), candidate)))
-            copy = candidate;
-    }
+    const QString copy = toolkit::KeepCopyBeside(name, [&damage](const QString &kept) {
+                             return damage.keptIn(Damage(toolkit::SettingsStore(kept), kept));
+                         }).value_or(QString());
     QString what;
     if (damage.unparseable)
         what = tr("The settings file could not be read; the memory slots show white where it is damaged.");

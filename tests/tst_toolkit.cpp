@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QWindow>
 
@@ -110,6 +112,8 @@ private slots:
     void settingsRoundTripInOwnFolder();
     void settingsSyncFailureNamesFileAndReason_data();
     void settingsSyncFailureNamesFileAndReason();
+    void unparseableSettingsAreCopiedBeforeAWrite();
+    void unparseableSettingsStayWithoutRoomForACopy();
 };
 
 void TestToolkit::twipsToPixels_data()
@@ -561,6 +565,77 @@ void TestToolkit::settingsSyncFailureNamesFileAndReason()
     QVERIFY2(message.startsWith(QStringLiteral("The settings file \"") + fileName + QStringLiteral("\" "))
                  && message.contains(reason) && message.endsWith(u'.'),
              qPrintable(message));
+}
+
+namespace {
+
+const char UnparseableText[] = "\x01\x02[[[\n=\n[Slots\nColor0=255\n[Slots]\nColor1=65280\n";
+const QByteArray UnparseableSettings(UnparseableText, sizeof UnparseableText - 1);
+
+// The program's settings file, holding `bytes`, in a folder of its own; its name.
+QString WriteSettingsFile(const QByteArray &bytes)
+{
+    const QString fileName =
+        QSettings(QStringLiteral("ZorbelColorPicker"), QStringLiteral("ZorbelColorPicker")).fileName();
+    QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("The settings file could not be written");
+    return fileName;
+}
+
+QByteArray BytesOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Any write over a file that cannot be parsed keeps it as it was beside it first, once, also
+// when the file was read before in this process (where QSettings tells its damage no more).
+void TestToolkit::unparseableSettingsAreCopiedBeforeAWrite()
+{
+    const QString fileName = WriteSettingsFile(UnparseableSettings);
+    QCOMPARE(SettingsStore().read(QStringLiteral("Slots"), QStringLiteral("Color1"), QString()), QStringLiteral("65280"));
+    {
+        const SettingsStore reader;
+        QVERIFY(reader.unparseable());
+        QVERIFY(SettingsStore().unparseable());
+    }
+    SettingsStore store;
+    store.write(QStringLiteral("Pick"), QStringLiteral("Zoom"), QStringLiteral("3"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read; it is kept as it was")));
+    const auto synced = store.sync();
+    QVERIFY2(synced, qPrintable(synced ? QString() : synced.error()));
+    QCOMPARE(store.keptCopy(), fileName + QStringLiteral(".bak"));
+    QCOMPARE(BytesOf(fileName + QStringLiteral(".bak")), UnparseableSettings);
+    QCOMPARE(SettingsStore().read(QStringLiteral("Pick"), QStringLiteral("Zoom"), QString()), QStringLiteral("3"));
+
+    // The file as written is whole: the next write keeps no copy.
+    SettingsStore next;
+    next.write(QStringLiteral("Pick"), QStringLiteral("Zoom"), QStringLiteral("4"));
+    QVERIFY(next.sync());
+    QCOMPARE(next.keptCopy(), QString());
+    QCOMPARE(QDir(QFileInfo(fileName).absolutePath()).entryList(QDir::Files).size(), 2);
+}
+
+// With every name for a copy taken by another file, the damaged file stays as it is.
+void TestToolkit::unparseableSettingsStayWithoutRoomForACopy()
+{
+    const QString fileName = WriteSettingsFile(UnparseableSettings);
+    for (int n = 1; n <= 100; ++n) {
+        QFile other(fileName + QStringLiteral(".bak") + (n == 1 ? QString() : QString::number(n)));
+        QVERIFY(other.open(QIODevice::WriteOnly) && other.write("another file") > 0);
+    }
+    SettingsStore store;
+    store.write(QStringLiteral("Pick"), QStringLiteral("Zoom"), QStringLiteral("3"));
+    const auto synced = store.sync();
+    QVERIFY(!synced);
+    QVERIFY2(synced.error().contains(QStringLiteral("no copy of it could be kept")), qPrintable(synced.error()));
+    QCOMPARE(BytesOf(fileName), UnparseableSettings);
+    QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
 }
 
 PICKER_GUI_TEST_MAIN(TestToolkit)

@@ -1,12 +1,25 @@
 #include "settingsstore.h"
 
+#include "log.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace toolkit {
 
 namespace {
+
+// Copies of a damaged file beside it: ".bak", ".bak2", ...
+constexpr int MaxCopies = 100;
+
+QByteArray FileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString KeyPath(const QString &section, const QString &key)
 {
@@ -67,9 +80,21 @@ bool SettingsStore::contains(const QString &section, const QString &key) const
 
 bool SettingsStore::unparseable() const
 {
-    // Sections are parsed as they are first read: read them all.
-    m_settings.allKeys();
-    return m_settings.status() == QSettings::FormatError;
+    if (!QFileInfo(fileName()).isFile())
+        return false;
+    // QSettings tells a parse error only to the reader that parses the file first in this
+    // process, so a private copy of the file is parsed afresh. Sections are parsed as they are
+    // first read: read them all.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/settings-XXXXXX.conf"));
+    const QByteArray bytes = FileBytes(fileName());
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+        m_settings.allKeys(); // without a temporary folder, this store's own reading tells
+        return m_settings.status() == QSettings::FormatError;
+    }
+    copy.close();
+    const QSettings parsed(copy.fileName(), QSettings::IniFormat);
+    parsed.allKeys();
+    return parsed.status() == QSettings::FormatError;
 }
 
 void SettingsStore::write(const QString &section, const QString &key, const QString &value)
@@ -80,6 +105,17 @@ void SettingsStore::write(const QString &section, const QString &key, const QStr
 
 core::Status<QString> SettingsStore::sync()
 {
+    m_keptCopy.clear();
+    if (!m_written.isEmpty() && unparseable()) {
+        const QByteArray bytes = FileBytes(fileName());
+        const auto copy = KeepCopyBeside(fileName(), [&bytes](const QString &kept) { return FileBytes(kept) == bytes; });
+        if (!copy)
+            return Tr("The settings file \"%1\" cannot be read, and no copy of it could be kept beside it, so it is left as it is and nothing is saved. Copy the file elsewhere to keep it, then remove it.")
+                .arg(QDir::toNativeSeparators(fileName()));
+        m_keptCopy = *copy;
+        qCWarning(lcPicker, "The settings file %ls could not be read; it is kept as it was at %ls.",
+                  qUtf16Printable(QDir::toNativeSeparators(fileName())), qUtf16Printable(QDir::toNativeSeparators(*copy)));
+    }
     m_settings.sync();
     if (m_settings.status() == QSettings::NoError)
         return core::Done{};
@@ -100,6 +136,21 @@ core::Status<QString> SettingsStore::sync()
 QString SettingsStore::fileName() const
 {
     return m_settings.fileName();
+}
+
+std::optional<QString> KeepCopyBeside(const QString &fileName, const std::function<bool(const QString &copy)> &holdsIt)
+{
+    for (int n = 1; n <= MaxCopies; ++n) {
+        const QString candidate = fileName + QStringLiteral(".bak") + (n == 1 ? QString() : QString::number(n));
+        if (!QFileInfo::exists(candidate)) {
+            if (QFile::copy(fileName, candidate))
+                return candidate;
+            return std::nullopt;
+        }
+        if (holdsIt(candidate))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 } // namespace toolkit
