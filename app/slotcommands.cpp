@@ -6,11 +6,13 @@
 #include "state/slotstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QList>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace app {
@@ -39,7 +41,7 @@ int RunExportSlots(colour::PaletteFormat format, const std::string &program, std
     if (const state::SlotStore::Unreadable unreadable = store.unreadable(); unreadable.any()) {
         QString note;
         if (unreadable.file)
-            note = Tr("the settings file \"%1\" could not be read, so the slots are written out as white.").arg(store.fileName());
+            note = Tr("the settings file \"%1\" could not be read, so the slots are written out as white.").arg(QDir::toNativeSeparators(store.fileName()));
         else if (unreadable.slotIndexes.size() == 1)
             note = Tr("slot %1 holds a value that is no colour and is written out as white.").arg(unreadable.slotIndexes.constFirst() + 1);
         else
