@@ -122,6 +122,7 @@ private:
     static QString slotToolTip();
     void createSlotStore();
     void showSlots();
+    void tellUnreadableSlots();
 
     // dialogs.cpp
     void btDialogClick();

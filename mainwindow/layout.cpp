@@ -400,6 +400,7 @@ void frmColorPicker::load()
     setWidth(PanelClosedWidth);
     show();
     ShowColors(m_colour->current());
+    tellUnreadableSlots();
 }
 
 // However the window closes, the program ends at once, the pick window with it.

@@ -10,6 +10,7 @@
 #include "toolkit/mousecodes.h"
 #include "toolkit/picturebox.h"
 
+#include <QDir>
 #include <QRadioButton>
 
 using colour::LongColor;
@@ -37,6 +38,16 @@ void frmColorPicker::GetSlots()
     }
     m_slots->load();
     showSlots();
+}
+
+// Says which slots show white because their stored values cannot be read; over the shown
+// window, so that the notice is not hidden behind it.
+void frmColorPicker::tellUnreadableSlots()
+{
+    if (const auto unreadable = m_slots->unreadable(); unreadable.any())
+        m_failures->report(state::SlotStore::describe(unreadable),
+                           tr("The settings file \"%1\" is left as it is. Before a slot is stored over it, a copy of it is kept beside it.")
+                               .arg(QDir::toNativeSeparators(m_slots->fileName())));
 }
 
 void frmColorPicker::showSlots()

@@ -147,6 +147,17 @@ SlotStore::Unreadable SlotStore::unreadable() const
     return {damage.unparseable, damage.unreadable};
 }
 
+QString SlotStore::describe(const Unreadable &unreadable)
+{
+    if (unreadable.file)
+        return tr("The settings file could not be read; the memory slots show white where it is damaged.");
+    if (unreadable.slotIndexes.size() == 1)
+        return tr("Slot %1 held a value that could not be read and shows white.").arg(unreadable.slotIndexes.constFirst() + 1);
+    if (!unreadable.slotIndexes.isEmpty())
+        return tr("Slots %1 held values that could not be read and show white.").arg(SlotNumbers(unreadable.slotIndexes));
+    return {};
+}
+
 bool SlotStore::store(int index, LongColor color)
 {
     m_colors[index] = color;
@@ -212,13 +223,7 @@ bool SlotStore::keepCopyOfDamagedFile(const Damage &damage)
     const QString copy = toolkit::KeepCopyBeside(name, [&damage](const QString &kept) {
                              return damage.keptIn(Damage(toolkit::SettingsStore(kept), kept));
                          }).value_or(QString());
-    QString what;
-    if (damage.unparseable)
-        what = tr("The settings file could not be read; the memory slots show white where it is damaged.");
-    else if (damage.unreadable.size() == 1)
-        what = tr("Slot %1 held a value that could not be read and shows white.").arg(damage.unreadable.constFirst() + 1);
-    else
-        what = tr("Slots %1 held values that could not be read and show white.").arg(SlotNumbers(damage.unreadable));
+    const QString what = describe({damage.unparseable, damage.unreadable});
     if (copy.isEmpty()) {
         emit failed(what, tr("No copy of the settings file \"%1\" could be kept, so it is left as it is and the slots are not saved. Copy the file elsewhere to keep it, then remove it.")
                               .arg(Native(name)));

@@ -49,6 +49,8 @@ public:
         bool any() const { return file || !slotIndexes.isEmpty(); }
     };
     Unreadable unreadable() const;
+    // What `unreadable` means to the user, as a sentence; empty when nothing is unreadable.
+    static QString describe(const Unreadable &unreadable);
 
     // Keeps `color` in slot `index` and writes it. A slot that cannot be written keeps its
     // colour here and is written with the next store that can be; false until then.

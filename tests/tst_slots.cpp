@@ -60,6 +60,15 @@ QList<QMessageBox *> FailureNotices(const QWidget *window)
     return window->findChildren<QMessageBox *>(QStringLiteral("failureNotice"));
 }
 
+// Each notice's text and, on the next line, its informative text, oldest first.
+QStringList NoticeTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (const QMessageBox *notice : FailureNotices(window))
+        texts.append(notice->text() + QLatin1Char('\n') + notice->informativeText());
+    return texts;
+}
+
 QString SettingsFileName()
 {
     return toolkit::SettingsStore().fileName();
@@ -362,12 +371,14 @@ void TestSlots::damagedStoreLoadsWhite()
     QCOMPARE(SlotColors(m_window.get()), loaded);
     QCOMPARE(SettingsFileBytes(), contents);
     QCOMPARE(QFileInfo(SettingsFileName()).lastModified(), written);
+    // Told at start, before any store.
+    QCOMPARE(FailureNotices(m_window.get()).size(), unreadable ? 1 : 0);
 
     if (unreadable)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read")));
     Click(Slot(m_window.get(), 0), Qt::RightButton);
     Click(Slot(m_window.get(), 1), Qt::RightButton);
-    QCOMPARE(FailureNotices(m_window.get()).size(), unreadable ? 1 : 0);
+    QCOMPARE(FailureNotices(m_window.get()).size(), unreadable ? 2 : 0); // and where the copy is
     QCOMPARE(QFile::exists(SettingsFileName() + QStringLiteral(".bak")), unreadable);
     if (unreadable) {
         QFile copy(SettingsFileName() + QStringLiteral(".bak"));
@@ -415,15 +426,22 @@ void TestSlots::unwritableStoreKeepsSlotsAndWarns()
     QCOMPARE(StoredSlots(), Expected(expected));
 }
 
-// A single damaged slot is told in the singular.
+// A single damaged slot is told in the singular, at start, and again where its copy is kept
+// once a store writes over the file.
 void TestSlots::oneDamagedSlotIsNamedAlone()
 {
     QVERIFY(WriteSettingsFile(QByteArrayLiteral("[Slots]\nColor2=abc\n")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Slot 3 held a value that could not be read.*left as it is")));
     restart();
+    QCOMPARE(NoticeTexts(m_window.get()),
+             QStringList{QStringLiteral("Slot 3 held a value that could not be read and shows white.\nThe settings file \"")
+                         + SettingsFileName() + QStringLiteral("\" is left as it is. Before a slot is stored over it, a copy of it is kept beside it.")});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Slot 3 held a value that could not be read")));
     Click(Slot(m_window.get(), 0), Qt::RightButton);
-    QCOMPARE(FailureNotices(m_window.get()).size(), 1);
-    QVERIFY(FailureNotices(m_window.get())[0]->text().startsWith(QStringLiteral("Slot 3 held a value")));
+    const QStringList told = NoticeTexts(m_window.get());
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[1].startsWith(QStringLiteral("Slot 3 held a value")) && told[1].endsWith(QStringLiteral(".conf.bak\".")),
+             qPrintable(told[1]));
 }
 
 // Values that are no colour are copied once: later stores and later runs over the same damage,
@@ -439,14 +457,14 @@ void TestSlots::damagedValuesCopiedOncePerState()
     Click(Slot(m_window.get(), 0), Qt::RightButton);
     Click(Slot(m_window.get(), 1), Qt::RightButton);
     QCOMPARE(DamagedCopies(), QStringList{QStringLiteral("ZorbelColorPicker.conf.bak")});
-    QCOMPARE(FailureNotices(m_window.get()).size(), 1);
+    QCOMPARE(FailureNotices(m_window.get()).size(), 2); // at start, and where the copy is
 
     // The next run is told again where the copy is, and keeps no second one.
     restart();
     QTest::ignoreMessage(QtWarningMsg, told);
     Click(Slot(m_window.get(), 2), Qt::RightButton);
-    QCOMPARE(FailureNotices(m_window.get()).size(), 1);
-    QVERIFY(FailureNotices(m_window.get())[0]->informativeText().contains(QStringLiteral(".conf.bak\"")));
+    QCOMPARE(FailureNotices(m_window.get()).size(), 2);
+    QVERIFY(NoticeTexts(m_window.get()).constLast().endsWith(QStringLiteral(".conf.bak\".")));
     Click(Slot(m_window.get(), 3), Qt::RightButton);
     QCOMPARE(DamagedCopies(), QStringList{QStringLiteral("ZorbelColorPicker.conf.bak")});
 
@@ -473,7 +491,7 @@ void TestSlots::unparseableFileCopiedOncePerState()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file could not be read")));
         Click(Slot(m_window.get(), run), Qt::RightButton);
         QCOMPARE(DamagedCopies(), QStringList{QStringLiteral("ZorbelColorPicker.conf.bak")});
-        QCOMPARE(FailureNotices(m_window.get()).size(), 1);
+        QCOMPARE(FailureNotices(m_window.get()).size(), 2); // at start, and where the copy is
         QCOMPARE(StoredSlots().value(QStringLiteral("Color%1").arg(run)), QStringLiteral("16777215"));
     }
     QFile copy(SettingsFileName() + QStringLiteral(".bak"));
