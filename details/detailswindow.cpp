@@ -2,6 +2,7 @@
 
 #include "contrasttable.h"
 #include "formspanel.h"
+#include "placement.h"
 #include "state/palettefiles.h"
 
 #include "state/colourmodel.h"
@@ -53,22 +54,6 @@ QString Sentences(const std::vector<std::string> &notes)
     for (const std::string &note : notes)
         lines << QString::fromStdString(note);
     return lines.join(QLatin1Char(' '));
-}
-
-// Right of the main window where there is room, else left of it, else as far right as the
-// screen allows; always within the screen's height.
-QPoint PlaceBeside(const QRect &main, QSize size, const QScreen *screen)
-{
-    constexpr int Gap = 8;
-    QPoint corner(main.right() + 1 + Gap, main.top());
-    if (!screen)
-        return corner;
-    const QRect available = screen->availableGeometry();
-    if (corner.x() + size.width() > available.right() + 1 && main.left() - Gap - size.width() >= available.left())
-        corner.setX(main.left() - Gap - size.width());
-    corner.setX(std::max(available.left(), std::min(corner.x(), available.right() + 1 - size.width())));
-    corner.setY(std::max(available.top(), std::min(corner.y(), available.bottom() + 1 - size.height())));
-    return corner;
 }
 
 QString Shown(const QString &path)
@@ -200,7 +185,8 @@ void DetailsWindow::showBeside()
             // off the screen. Not adjustSize(), which keeps a window within two thirds of it.
             resize(sizeHint().boundedTo(available));
             if (const QWidget *main = parentWidget())
-                move(PlaceBeside(main->frameGeometry(), frameGeometry().size(), main->screen()));
+                if (const QScreen *screen = main->screen())
+                    move(PlaceBeside(main->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
         }
     }
     show();

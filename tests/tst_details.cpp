@@ -7,6 +7,7 @@
 #include "colour/longcolor.h"
 #include "colour/palettefile.h"
 #include "details/detailswindow.h"
+#include "details/placement.h"
 #include "state/colourmodel.h"
 #include "state/slotstore.h"
 #include "toolkit/settingsstore.h"
@@ -135,6 +136,8 @@ private slots:
     void escapeClosesAndPlaceIsRemembered_data();
     void escapeClosesAndPlaceIsRemembered();
     void fitsOnTheScreen();
+    void placedBesideTheMainWindow_data();
+    void placedBesideTheMainWindow();
     void keyboardReachesEveryControl();
     void pickedValuesChoice();
 
@@ -515,4 +518,35 @@ void TestDetails::pickedValuesChoice()
 }
 
 PICKER_GUI_TEST_MAIN(TestDetails)
+// The first side with room for the whole window, in the order right, left, below, above; with
+// none, the place on the screen that hides the least of the main window.
+void TestDetails::placedBesideTheMainWindow_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+    const QSize size(300, 400);
+    // The screen's free area is 0,0 to 1279,1023; the gap between the windows is 8 pixels.
+    QTest::newRow("right") << QRect(100, 100, 600, 500) << size << QPoint(708, 100);
+    QTest::newRow("left") << QRect(500, 100, 600, 500) << size << QPoint(192, 100);
+    QTest::newRow("right, slid up to stay on the screen") << QRect(100, 800, 600, 200) << size << QPoint(708, 624);
+    QTest::newRow("below") << QRect(100, 50, 1100, 500) << size << QPoint(100, 558);
+    QTest::newRow("above") << QRect(100, 500, 1100, 500) << size << QPoint(100, 92);
+    QTest::newRow("below, slid left to stay on the screen") << QRect(990, 50, 289, 500) << QSize(1000, 300) << QPoint(280, 558);
+    // A main window of 1100 x 700 leaves 179 pixels beside it and 324 above or below: the
+    // least of it is hidden from the bottom edge of the screen.
+    QTest::newRow("no room: least covered") << QRect(100, 100, 1100, 700) << size << QPoint(100, 624);
+}
+
+void TestDetails::placedBesideTheMainWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    const QRect available(0, 0, 1280, 1024);
+    const QPoint placed = details::PlaceBeside(main, size, available);
+    QCOMPARE(placed, expected);
+    QVERIFY(available.contains(QRect(placed, size)));
+}
+
 #include "tst_details.moc"
