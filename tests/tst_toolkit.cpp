@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <qplatformdefs.h>
+
+#include <sys/stat.h>
 #include <QSignalSpy>
 #include <QWindow>
 
@@ -114,6 +118,8 @@ private slots:
     void settingsSyncFailureNamesFileAndReason();
     void unparseableSettingsAreCopiedBeforeAWrite();
     void unparseableSettingsStayWithoutRoomForACopy();
+    void copyNamesThatAreNoFileAreLeftAlone_data();
+    void copyNamesThatAreNoFileAreLeftAlone();
 };
 
 void TestToolkit::twipsToPixels_data()
@@ -635,6 +641,46 @@ void TestToolkit::unparseableSettingsStayWithoutRoomForACopy()
     QVERIFY(!synced);
     QVERIFY2(synced.error().contains(QStringLiteral("no copy of it could be kept")), qPrintable(synced.error()));
     QCOMPARE(BytesOf(fileName), UnparseableSettings);
+    QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
+}
+
+// A ".bak" that is a FIFO, or a link to a file elsewhere holding the very bytes, is neither
+// read nor counted as the copy nor written: the copy goes to the next name, without waiting.
+void TestToolkit::copyNamesThatAreNoFileAreLeftAlone_data()
+{
+    QTest::addColumn<bool>("fifo"); // else a symbolic link
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("link to a file elsewhere") << false;
+}
+
+void TestToolkit::copyNamesThatAreNoFileAreLeftAlone()
+{
+    QFETCH(bool, fifo);
+    const QString fileName = WriteSettingsFile(UnparseableSettings);
+    const QString taken = fileName + QStringLiteral(".bak");
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("kept.conf"));
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+    } else {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(UnparseableSettings) == UnparseableSettings.size());
+        file.close();
+        QVERIFY(QFile::link(target, taken));
+    }
+    SettingsStore store;
+    store.write(QStringLiteral("Pick"), QStringLiteral("Zoom"), QStringLiteral("3"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read; it is kept as it was")));
+    QVERIFY(store.sync());
+    QCOMPARE(store.keptCopy(), fileName + QStringLiteral(".bak2"));
+    QCOMPARE(BytesOf(fileName + QStringLiteral(".bak2")), UnparseableSettings);
+    if (fifo) {
+        QT_STATBUF status;
+        QVERIFY(QT_LSTAT(QFile::encodeName(taken).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+    } else {
+        QCOMPARE(QFileInfo(taken).symLinkTarget(), target);
+        QCOMPARE(BytesOf(target), UnparseableSettings);
+    }
     QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
 }
 

@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "log.h"
+#include "regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,11 +15,13 @@ namespace {
 
 // Copies of a damaged file beside it: ".bak", ".bak2", ...
 constexpr int MaxCopies = 100;
+// Far beyond any settings file this program writes; a larger one is not read whole.
+constexpr qint64 LargestFile = 64 * 1024 * 1024;
 
+// The bytes of a regular file, read without waiting on anything else; empty otherwise.
 QByteArray FileBytes(const QString &fileName)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadRegularFile(fileName, LargestFile, QString()).valueOr(QByteArray());
 }
 
 QString KeyPath(const QString &section, const QString &key)
@@ -142,12 +145,14 @@ std::optional<QString> KeepCopyBeside(const QString &fileName, const std::functi
 {
     for (int n = 1; n <= MaxCopies; ++n) {
         const QString candidate = fileName + QStringLiteral(".bak") + (n == 1 ? QString() : QString::number(n));
-        if (!QFileInfo::exists(candidate)) {
+        const QFileInfo existing(candidate);
+        if (!existing.exists() && !existing.isSymLink()) {
             if (QFile::copy(fileName, candidate))
                 return candidate;
             return std::nullopt;
         }
-        if (holdsIt(candidate))
+        // Only a copy made here counts: a link, a FIFO or a folder of that name is passed by.
+        if (existing.isFile() && !existing.isSymLink() && holdsIt(candidate))
             return candidate;
     }
     return std::nullopt;
